@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kit {
+
+// One property-list value: text, integer, real, boolean, date, data, array or dictionary.
+// A small value type; arrays and dictionaries own their elements.
+class PlistValue {
+public:
+    struct Date {
+        double secondsSinceReferenceDate = 0; // seconds since 2001-01-01 00:00:00 UTC
+        bool operator==(const Date&) const = default;
+    };
+    using Data = std::vector<std::uint8_t>;
+    using Array = std::vector<PlistValue>;
+    using Dictionary = std::map<std::string, PlistValue, std::less<>>;
+
+    enum class Type { String, Integer, Real, Boolean, Date, Data, Array, Dictionary };
+
+    PlistValue();                          // an empty text
+    PlistValue(std::string text);          // NOLINT(google-explicit-constructor): values read naturally
+    PlistValue(const char* text);          // NOLINT(google-explicit-constructor)
+    PlistValue(std::int64_t integer);      // NOLINT(google-explicit-constructor)
+    PlistValue(int integer);               // NOLINT(google-explicit-constructor)
+    PlistValue(double real);               // NOLINT(google-explicit-constructor)
+    PlistValue(bool boolean);              // NOLINT(google-explicit-constructor)
+    PlistValue(Date date);                 // NOLINT(google-explicit-constructor)
+    PlistValue(Data data);                 // NOLINT(google-explicit-constructor)
+    PlistValue(Array array);               // NOLINT(google-explicit-constructor)
+    PlistValue(Dictionary dictionary);     // NOLINT(google-explicit-constructor)
+
+    Type type() const;
+    bool isString() const { return type() == Type::String; }
+    bool isArray() const { return type() == Type::Array; }
+    bool isDictionary() const { return type() == Type::Dictionary; }
+
+    // Typed access: null when the value is of another type.
+    const std::string* string() const;
+    const std::int64_t* integer() const;
+    const double* real() const;
+    const bool* boolean() const;
+    const Date* date() const;
+    const Data* data() const;
+    const Array* array() const;
+    const Dictionary* dictionary() const;
+
+    // The value under a key of a dictionary (exact, case-sensitive); null when absent or not a dictionary.
+    const PlistValue* objectForKey(std::string_view key) const;
+
+    bool operator==(const PlistValue&) const;
+
+private:
+    std::variant<std::string, std::int64_t, double, bool, Date, Data, Array, Dictionary> m_value;
+};
+
+enum class PlistFormat { Xml, Binary };
+
+// What went wrong when a property list could not be read.
+struct PlistError {
+    std::string message;
+};
+
+// A parsed property list or the reason it could not be read.
+struct PlistReadResult {
+    std::optional<PlistValue> value;
+    PlistError error; // meaningful only when value is empty
+};
+
+// Reads a property list in either encoding (XML or binary, told apart by its first bytes).
+PlistReadResult readPropertyList(std::string_view bytes);
+PlistReadResult readPropertyListFile(const std::string& path);
+
+// Encodes a value; the file variant writes atomically and answers whether it succeeded.
+std::string writePropertyList(const PlistValue& value, PlistFormat format);
+bool writePropertyListFile(const PlistValue& value, const std::string& path, PlistFormat format);
+
+} // namespace kit
