@@ -51,9 +51,14 @@ public:
     const Data* data() const;
     const Array* array() const;
     const Dictionary* dictionary() const;
+    // Mutable access, so that a reader can move texts and elements out instead of copying them.
+    std::string* string();
+    Array* array();
+    Dictionary* dictionary();
 
     // The value under a key of a dictionary (exact, case-sensitive); null when absent or not a dictionary.
     const PlistValue* objectForKey(std::string_view key) const;
+    PlistValue* objectForKey(std::string_view key);
 
     bool operator==(const PlistValue&) const;
 
@@ -78,8 +83,11 @@ struct PlistReadResult {
 PlistReadResult readPropertyList(std::string_view bytes);
 PlistReadResult readPropertyListFile(const std::string& path);
 
-// Encodes a value; the file variant writes atomically and answers whether it succeeded.
+// Encodes a value; the file variant writes atomically (a temporary file in the same folder, then renamed over
+// the target) and answers whether it succeeded, with the reason in `error` when one is given.
+// Dates keep microseconds in the binary encoding and whole seconds in XML, between 1933 and 2069.
 std::string writePropertyList(const PlistValue& value, PlistFormat format);
-bool writePropertyListFile(const PlistValue& value, const std::string& path, PlistFormat format);
+bool writePropertyListFile(
+    const PlistValue& value, const std::string& path, PlistFormat format, PlistError* error = nullptr);
 
 } // namespace kit

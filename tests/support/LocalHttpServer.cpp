@@ -2,9 +2,11 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <memory>
 #include <vector>
 
 namespace testing_support {
@@ -14,15 +16,14 @@ struct LocalHttpServer::Impl {
     std::map<std::string, Response> routes;
     std::map<std::string, int> counts;
     int total = 0;
-    std::vector<QTcpSocket*> held;
+    // Connections kept open without an answer; the client may close them first, so they are guarded.
+    std::vector<QPointer<QTcpSocket>> held;
 
     void handle(QTcpSocket* socket)
     {
-        QByteArray* buffer = new QByteArray;
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
-            delete buffer;
-            socket->deleteLater();
-        });
+        // The buffer lives as long as the connection's handler does.
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket] { socket->deleteLater(); });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
             buffer->append(socket->readAll());
             int end = buffer->indexOf("\r\n\r\n");
@@ -31,6 +32,7 @@ struct LocalHttpServer::Impl {
             QByteArray head = buffer->left(end);
             buffer->remove(0, end + 4);
             QList<QByteArray> parts = head.split('\n').value(0).trimmed().split(' ');
+            bool isHead = parts.value(0) == "HEAD";
             std::string path = parts.size() > 1 ? parts[1].toStdString() : "/";
             ++total;
             ++counts[path];
@@ -46,7 +48,10 @@ struct LocalHttpServer::Impl {
             for (const auto& [name, value] : response.headers)
                 reply += QByteArray::fromStdString(name) + ": " + QByteArray::fromStdString(value) + "\r\n";
             reply += "Connection: close\r\n\r\n";
-            reply += QByteArray::fromStdString(response.body);
+            // A HEAD request and the statuses that carry no content get no body.
+            bool noBody = isHead || response.status / 100 == 1 || response.status == 204 || response.status == 304;
+            if (!noBody)
+                reply += QByteArray::fromStdString(response.body);
             socket->write(reply);
             socket->disconnectFromHost();
         });
@@ -65,8 +70,10 @@ LocalHttpServer::LocalHttpServer()
 
 LocalHttpServer::~LocalHttpServer()
 {
-    for (QTcpSocket* socket : m_impl->held)
-        socket->abort();
+    for (const QPointer<QTcpSocket>& socket : m_impl->held) {
+        if (socket)
+            socket->abort();
+    }
 }
 
 void LocalHttpServer::serve(const std::string& path, Response response)

@@ -1,0 +1,200 @@
+// Glossary load against libplist's bare parse of the same file, for generated glossaries of 1,000, 10,000
+// and 100,000 entries in both encodings. The goal: the load stays within 1.5x of the bare parse.
+#include "bench/Verdict.h"
+
+#include "glossary/GlossaryResource.h"
+#include "kit/foundation/PropertyList.h"
+
+#include <benchmark/benchmark.h>
+#include <plist/plist.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int sizes[] = { 1000, 10000, 100000 };
+constexpr double loadLimit = 1.5;
+
+const char* encodingName(kit::PlistFormat format)
+{
+    return format == kit::PlistFormat::Xml ? "xml" : "binary";
+}
+
+// A small deterministic generator, so that every run measures the same files.
+class Generator {
+public:
+    std::uint32_t next()
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(m_state >> 33);
+    }
+    std::uint32_t below(std::uint32_t bound) { return next() % bound; }
+
+private:
+    std::uint64_t m_state = 0x5eed;
+};
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Letters of the Sorani alphabet (Arabic script).
+constexpr char32_t soraniLetters[] = { 0x0627, 0x0628, 0x067E, 0x062A, 0x062C, 0x0686, 0x062D, 0x062E, 0x062F,
+    0x0631, 0x0695, 0x0632, 0x0698, 0x0633, 0x0634, 0x0639, 0x063A, 0x0641, 0x06A4, 0x0642, 0x06A9, 0x06AF,
+    0x0644, 0x06B5, 0x0645, 0x0646, 0x0648, 0x06C6, 0x06D5, 0x06CC, 0x06CE, 0x0647 };
+constexpr char32_t zeroWidthNonJoiner = 0x200C;
+
+// Sorani-looking words of `letters` characters in all, a zero-width non-joiner inside the first word.
+std::string soraniText(Generator& random, int letters)
+{
+    std::string text;
+    int sinceSpace = 0;
+    bool joinerPlaced = false;
+    for (int i = 0; i < letters; ++i) {
+        if (sinceSpace >= 3 && random.below(6) == 0 && i + 1 < letters) {
+            text += ' ';
+            sinceSpace = 0;
+            continue;
+        }
+        if (!joinerPlaced && i >= 3) {
+            appendUtf8(text, zeroWidthNonJoiner);
+            joinerPlaced = true;
+            continue;
+        }
+        appendUtf8(text, soraniLetters[random.below(std::size(soraniLetters))]);
+        ++sinceSpace;
+    }
+    return text;
+}
+
+std::string englishTerm(Generator& random, int index)
+{
+    static const char* const stems[] = { "photosynth", "chromosome", "refraction", "isotopical", "catalysis",
+        "tectonics", "metabolism", "wavelength", "equilibria", "hydrolysis" };
+    std::string term = stems[random.below(std::size(stems))];
+    term += '-';
+    term += std::to_string(index % 100);
+    return term;
+}
+
+kit::PlistValue generatedGlossary(int size)
+{
+    Generator random;
+    kit::PlistValue::Array entries;
+    entries.reserve(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) {
+        kit::PlistValue::Dictionary entry;
+        std::string english = englishTerm(random, i);
+        entry.emplace("english", english);
+        entry.emplace("kurdi", soraniText(random, 15));
+        entry.emplace("textDetail", soraniText(random, 105)); // about 200 bytes of UTF-8
+        entry.emplace("webImage", "https://commons.wikimedia.org/wiki/File:" + english + ".jpg");
+        entries.emplace_back(std::move(entry));
+    }
+    return entries;
+}
+
+// The generated files, written once per size and encoding into a temporary folder that goes at exit.
+class GlossaryFiles {
+public:
+    ~GlossaryFiles()
+    {
+        std::error_code ignored;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    const std::string& path(kit::PlistFormat format, int size)
+    {
+        auto key = std::make_pair(format, size);
+        auto found = m_paths.find(key);
+        if (found != m_paths.end())
+            return found->second;
+        if (m_folder.empty()) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "ruverezu-bench-XXXXXX").string();
+            if (!mkdtemp(pattern.data()))
+                std::abort();
+            m_folder = pattern;
+        }
+        std::string file = m_folder + "/Defs-Ku-" + std::to_string(size) + "." + encodingName(format) + ".plist";
+        if (!kit::writePropertyListFile(generatedGlossary(size), file, format))
+            std::abort();
+        return m_paths.emplace(key, file).first->second;
+    }
+
+private:
+    std::string m_folder;
+    std::map<std::pair<kit::PlistFormat, int>, std::string> m_paths;
+};
+
+GlossaryFiles& glossaryFiles()
+{
+    static GlossaryFiles files;
+    return files;
+}
+
+void BM_GlossaryLoad(benchmark::State& state, kit::PlistFormat format)
+{
+    const std::string& path = glossaryFiles().path(format, static_cast<int>(state.range(0)));
+    std::size_t loaded = 0;
+    for (auto _ : state) {
+        std::vector<DefKu> defsArray;
+        loadDefinitionsFromFile(path, defsArray);
+        loaded = defsArray.size();
+        benchmark::DoNotOptimize(defsArray.data());
+        // Freeing the result is not part of loading it.
+        state.PauseTiming();
+        defsArray = {};
+        state.ResumeTiming();
+    }
+    if (loaded != static_cast<std::size_t>(state.range(0)))
+        state.SkipWithError("the glossary did not load completely");
+}
+
+// The baseline: what libplist alone does with the file.
+void BM_BarePlistParse(benchmark::State& state, kit::PlistFormat format)
+{
+    const std::string& path = glossaryFiles().path(format, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::ifstream file(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        plist_t root = nullptr;
+        plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
+        benchmark::DoNotOptimize(root);
+        plist_free(root);
+    }
+}
+
+// Load and baseline side by side for each encoding and size, with their goals.
+const bool registered = [] {
+    for (kit::PlistFormat format : { kit::PlistFormat::Xml, kit::PlistFormat::Binary }) {
+        for (int size : sizes) {
+            std::string suffix = std::string("/") + encodingName(format);
+            std::string load = "BM_GlossaryLoad" + suffix;
+            std::string bare = "BM_BarePlistParse" + suffix;
+            benchmark::RegisterBenchmark(load.c_str(), BM_GlossaryLoad, format)->Arg(size)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(bare.c_str(), BM_BarePlistParse, format)->Arg(size)->Unit(benchmark::kMillisecond);
+            bench::addRatioGoal(load + "/" + std::to_string(size), bare + "/" + std::to_string(size), loadLimit);
+        }
+    }
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "common/PictureWebView.h"
+#include "glossary/DefKu.h"
+#include "kit/ads/BannerView.h"
+#include "kit/ads/Interstitial.h"
+#include "kit/ui/ViewController.h"
+
+namespace kit {
+class ActivityIndicatorView;
+class BarButtonItem;
+class Label;
+class Stepper;
+class TextView;
+class WebView;
+}
+
+// The definition screen: one glossary entry's terms, definition and picture, the definition's text size,
+// the report, picture and save buttons, and a banner ad. Without an entry it asks the user to choose one.
+class DetailViewController : public kit::ViewController,
+                             public PictureWebViewDelegate,
+                             public kit::BannerViewDelegate,
+                             public kit::InterstitialDelegate {
+public:
+    DetailViewController();
+
+    kit::TextView* defText = nullptr;
+    kit::Label* defLabel = nullptr;
+    kit::WebView* webView = nullptr;
+    kit::Stepper* stepper = nullptr;
+    kit::BarButtonItem* mistakeBarButton = nullptr;
+    kit::BarButtonItem* refreshWebBarButton = nullptr;
+    kit::ActivityIndicatorView* activirtIndicator = nullptr;
+    kit::BarButtonItem* showImageBarButton = nullptr;
+    std::shared_ptr<kit::Interstitial> interstitial;
+    std::vector<DefKu> defsArray;
+    kit::BarButtonItem* saveMedia = nullptr;
+    kit::BannerView* adBannerView = nullptr;
+
+    // The entry shown; every assignment fills the outlets again.
+    const std::optional<DefKu>& defDetail() const { return m_defDetail; }
+    void setDefDetail(std::optional<DefKu> entry);
+
+    void configureView();
+    void viewDidAppear(bool animated) override;
+    void viewDidLoad() override;
+    void stepperValue(kit::Object* sender);
+
+    void connect(kit::Connections& connections) override;
+
+protected:
+    kit::ActivityIndicatorView* pictureActivityIndicator() const override { return activirtIndicator; }
+
+private:
+    std::optional<DefKu> m_defDetail;
+};

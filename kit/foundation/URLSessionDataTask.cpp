@@ -1,0 +1,253 @@
+#include "kit/foundation/URLSessionDataTask.h"
+
+#include "kit/dispatch/MainQueue.h"
+#include "kit/qt/NetworkAccess.h"
+#include "kit/qt/URLConvert.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <cmath>
+
+namespace kit {
+
+namespace {
+
+const char* descriptionOf(int code)
+{
+    switch (code) {
+    case NSURLErrorCancelled:
+        return "cancelled";
+    case NSURLErrorBadURL:
+        return "bad URL";
+    case NSURLErrorTimedOut:
+        return "The request timed out.";
+    case NSURLErrorUnsupportedURL:
+        return "unsupported URL";
+    case NSURLErrorCannotFindHost:
+        return "A server with the specified hostname could not be found.";
+    case NSURLErrorCannotConnectToHost:
+        return "Could not connect to the server.";
+    case NSURLErrorNetworkConnectionLost:
+        return "The network connection was lost.";
+    case NSURLErrorHTTPTooManyRedirects:
+        return "too many HTTP redirects";
+    case NSURLErrorResourceUnavailable:
+        return "The requested resource could not be loaded.";
+    case NSURLErrorNotConnectedToInternet:
+        return "The Internet connection appears to be offline.";
+    case NSURLErrorBadServerResponse:
+        return "The server returned a bad response.";
+    case NSURLErrorCannotDecodeContentData:
+        return "cannot decode raw data";
+    case NSURLErrorAppTransportSecurityRequiresSecureConnection:
+        return "The resource could not be loaded because a redirect would leave the secure connection.";
+    case NSURLErrorSecureConnectionFailed:
+        return "A secure connection to the server cannot be made.";
+    default:
+        return "unknown error";
+    }
+}
+
+Error urlError(int code)
+{
+    return Error(NSURLErrorDomain, code, descriptionOf(code));
+}
+
+QNetworkRequest::CacheLoadControl cacheLoadControl(URLRequest::CachePolicy policy)
+{
+    switch (policy) {
+    case URLRequest::CachePolicy::ReloadIgnoringLocalCacheData:
+        return QNetworkRequest::AlwaysNetwork;
+    case URLRequest::CachePolicy::ReturnCacheDataElseLoad:
+        return QNetworkRequest::PreferCache;
+    case URLRequest::CachePolicy::ReturnCacheDataDontLoad:
+        return QNetworkRequest::AlwaysCache;
+    case URLRequest::CachePolicy::UseProtocolCachePolicy:
+        break;
+    }
+    return QNetworkRequest::PreferNetwork;
+}
+
+// Failures below HTTP. Statuses that Qt reports as errors (4xx, 5xx) are answers, not failures, and never
+// reach this function. A transfer time-out reaches it as OperationCanceledError on Qt 6.4 (a cancel of
+// our own is told apart before).
+int codeOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return NSURLErrorCannotConnectToHost;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+        return NSURLErrorNetworkConnectionLost;
+    case QNetworkReply::HostNotFoundError:
+        return NSURLErrorCannotFindHost;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::ProxyTimeoutError:
+        return NSURLErrorTimedOut;
+    case QNetworkReply::SslHandshakeFailedError:
+        return NSURLErrorSecureConnectionFailed;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return NSURLErrorNotConnectedToInternet;
+    case QNetworkReply::TooManyRedirectsError:
+        return NSURLErrorHTTPTooManyRedirects;
+    case QNetworkReply::InsecureRedirectError:
+        return NSURLErrorAppTransportSecurityRequiresSecureConnection;
+    case QNetworkReply::ProtocolUnknownError:
+        return NSURLErrorUnsupportedURL;
+    case QNetworkReply::ContentNotFoundError: // the cache alone was asked and holds nothing
+        return NSURLErrorResourceUnavailable;
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure:
+        return NSURLErrorBadServerResponse;
+    default:
+        return NSURLErrorUnknown;
+    }
+}
+
+bool isHttpStatusError(QNetworkReply::NetworkError error)
+{
+    return error == QNetworkReply::NoError || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+std::optional<std::string> mimeTypeOf(const QByteArray& contentType)
+{
+    QByteArray type = contentType.left(contentType.indexOf(';') < 0 ? contentType.size() : contentType.indexOf(';'));
+    type = type.trimmed().toLower();
+    if (type.isEmpty())
+        return std::nullopt;
+    return type.toStdString();
+}
+
+URLResponse responseOf(QNetworkReply& reply, const URL& requested)
+{
+    URLResponse::HeaderFields fields;
+    for (const auto& [name, value] : reply.rawHeaderPairs()) {
+        auto [it, inserted] = fields.emplace(name.toStdString(), value.toStdString());
+        if (!inserted)
+            it->second += ", " + value.toStdString();
+    }
+    std::int64_t length = URLResponse::unknownLength;
+    if (reply.hasRawHeader("Content-Length")) {
+        bool ok = false;
+        qlonglong value = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
+        if (ok && value >= 0)
+            length = value;
+    }
+    return URLResponse(qt::fromQUrl(reply.url()).value_or(requested),
+        reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), mimeTypeOf(reply.rawHeader("Content-Type")),
+        length, std::move(fields));
+}
+
+} // namespace
+
+URLSessionDataTask::URLSessionDataTask(URLRequest request, Completion completion)
+    : m_request(std::move(request))
+    , m_completion(std::move(completion))
+{
+}
+
+URLSessionDataTask::~URLSessionDataTask()
+{
+    if (m_reply) {
+        QObject::disconnect(m_reply, nullptr, nullptr, nullptr);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+}
+
+void URLSessionDataTask::resume()
+{
+    if (m_state != State::Suspended)
+        return;
+    m_state = State::Running;
+    m_keepAlive = shared_from_this();
+    start();
+}
+
+void URLSessionDataTask::cancel()
+{
+    if (m_state == State::Canceling || m_state == State::Completed || m_delivered)
+        return;
+    m_state = State::Canceling;
+    m_cancelRequested = true;
+    if (!m_keepAlive)
+        m_keepAlive = shared_from_this();
+    if (m_reply)
+        m_reply->abort(); // finishes the reply at once; replyFinished() sees the cancel
+    else
+        failWith(NSURLErrorCancelled);
+}
+
+void URLSessionDataTask::start()
+{
+    const URL& url = m_request.url();
+    std::string scheme = url.scheme();
+    for (char& c : scheme)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    if (scheme != "http" && scheme != "https")
+        return failWith(NSURLErrorUnsupportedURL);
+    if (!url.host() || url.host()->empty())
+        return failWith(NSURLErrorBadURL);
+
+    QNetworkRequest request(qt::toQUrl(url));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, cacheLoadControl(m_request.cachePolicy()));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(qt::maxRedirects);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    double timeout = m_request.timeoutInterval();
+    request.setTransferTimeout(timeout > 0 ? std::max(1, static_cast<int>(std::lround(timeout * 1000))) : 0);
+
+    m_reply = qt::networkAccessManager().get(request);
+    QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [this] { replyFinished(); });
+}
+
+void URLSessionDataTask::replyFinished()
+{
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    reply->deleteLater();
+
+    if (m_cancelRequested)
+        return failWith(NSURLErrorCancelled);
+    QNetworkReply::NetworkError error = reply->error();
+    bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (answered && isHttpStatusError(error)) {
+        QByteArray body = reply->readAll();
+        std::vector<std::uint8_t> data(body.begin(), body.end());
+        return deliver(std::move(data), responseOf(*reply, m_request.url()), std::nullopt);
+    }
+    failWith(codeOf(error));
+}
+
+void URLSessionDataTask::failWith(int code)
+{
+    deliver(std::nullopt, std::nullopt, urlError(code));
+}
+
+void URLSessionDataTask::deliver(std::optional<std::vector<std::uint8_t>> data, std::optional<URLResponse> response,
+    std::optional<Error> error)
+{
+    if (m_delivered)
+        return;
+    m_delivered = true;
+    // The completion runs later on the main queue, never inside resume() or cancel(); the task stays alive
+    // until then.
+    MainQueue::main().async([self = std::move(m_keepAlive), data = std::move(data), response = std::move(response),
+                                error = std::move(error)]() mutable {
+        self->m_state = State::Completed;
+        Completion completion = std::move(self->m_completion);
+        if (completion)
+            completion(std::move(data), std::move(response), std::move(error));
+    });
+}
+
+} // namespace kit

@@ -1,0 +1,302 @@
+#include "kit/ui/NavigationBar.h"
+
+#include "kit/qt/Convert.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/NavigationItem.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace kit {
+namespace {
+
+constexpr double sideMargin = 8;
+constexpr double itemSpacing = 8;
+const Color defaultBarTint = { 247.0 / 255, 247.0 / 255, 247.0 / 255, 1 };
+
+} // namespace
+
+struct NavigationBar::Parts {
+    QLabel* title = nullptr;
+    QToolButton* back = nullptr;
+    std::function<void()> backAction;
+    NavigationItem* item = nullptr;
+    NavigationItem* backItem = nullptr;
+    std::optional<std::string> backTitle;
+    std::vector<std::pair<std::shared_ptr<BarButtonItem>, QToolButton*>> left;
+    std::vector<std::pair<std::shared_ptr<BarButtonItem>, QToolButton*>> right;
+};
+
+NavigationBar::Appearance& NavigationBar::appearance()
+{
+    static Appearance proxy;
+    return proxy;
+}
+
+NavigationBar::NavigationBar()
+    : m_parts(std::make_unique<Parts>())
+{
+    m_parts->title = new QLabel(widget());
+    m_parts->title->setAlignment(Qt::AlignCenter);
+    m_parts->title->setTextFormat(Qt::PlainText);
+    m_parts->back = new QToolButton(widget());
+    m_parts->back->setAutoRaise(true);
+    m_parts->back->hide();
+    QObject::connect(m_parts->back, &QToolButton::clicked, [this] { tapBackButton(); });
+    widget()->setAutoFillBackground(true);
+    applyStyle();
+}
+
+NavigationBar::~NavigationBar()
+{
+    if (m_parts->item)
+        m_parts->item->setChangeHandler({});
+    if (m_parts->backItem)
+        m_parts->backItem->setChangeHandler({});
+    for (auto* side : { &m_parts->left, &m_parts->right }) {
+        for (auto& entry : *side)
+            entry.first->setChangeHandler({});
+    }
+}
+
+Color NavigationBar::barTintColor() const
+{
+    return m_barTintColor.value_or(appearance().barTintColor.value_or(defaultBarTint));
+}
+
+void NavigationBar::setBarTintColor(std::optional<Color> color)
+{
+    m_barTintColor = color;
+    applyStyle();
+}
+
+Color NavigationBar::effectiveTintColor() const
+{
+    if (auto own = tintColor())
+        return *own;
+    return appearance().tintColor.value_or(Color::systemBlueColor());
+}
+
+TextAttributes NavigationBar::titleTextAttributes() const
+{
+    return m_titleTextAttributes.value_or(appearance().titleTextAttributes.value_or(TextAttributes {}));
+}
+
+void NavigationBar::setTitleTextAttributes(std::optional<TextAttributes> attributes)
+{
+    m_titleTextAttributes = std::move(attributes);
+    applyStyle();
+}
+
+void NavigationBar::show(NavigationItem* topItem, NavigationItem* backItem, std::function<void()> backAction)
+{
+    for (NavigationItem* shown : { m_parts->item, m_parts->backItem }) {
+        if (shown && shown != topItem && shown != backItem)
+            shown->setChangeHandler({});
+    }
+    m_parts->item = topItem;
+    m_parts->backItem = backItem;
+    m_parts->backAction = std::move(backAction);
+    if (topItem)
+        topItem->setChangeHandler([this] { rebuild(); });
+    if (backItem)
+        backItem->setChangeHandler([this] { rebuild(); });
+    rebuild();
+}
+
+NavigationItem* NavigationBar::topItem() const
+{
+    return m_parts->item;
+}
+
+NavigationItem* NavigationBar::backItem() const
+{
+    return m_parts->backItem;
+}
+
+void NavigationBar::rebuild()
+{
+    auto makeButtons = [this](const NavigationItem::Items& items, auto& out) {
+        for (auto& [item, button] : out) {
+            item->setChangeHandler({});
+            delete button;
+        }
+        out.clear();
+        for (const auto& item : items) {
+            if (!item)
+                continue;
+            auto* button = new QToolButton(widget());
+            button->setAutoRaise(true);
+            std::weak_ptr<BarButtonItem> weak = item;
+            QObject::connect(button, &QToolButton::clicked, [weak] {
+                if (auto strong = weak.lock())
+                    strong->tap();
+            });
+            item->setChangeHandler([this] { applyStyle(); layoutSubviews(); });
+            out.emplace_back(item, button);
+        }
+    };
+    NavigationItem* item = m_parts->item;
+    m_parts->backTitle.reset();
+    if (NavigationItem* back = m_parts->backItem) {
+        auto backButton = back->backBarButtonItem();
+        if (backButton && backButton->title())
+            m_parts->backTitle = backButton->title();
+        else if (back->title())
+            m_parts->backTitle = back->title();
+        else
+            m_parts->backTitle = "Back";
+    }
+    makeButtons(item ? item->leftBarButtonItems() : NavigationItem::Items {}, m_parts->left);
+    makeButtons(item ? item->rightBarButtonItems() : NavigationItem::Items {}, m_parts->right);
+    applyStyle();
+    layoutSubviews();
+}
+
+std::string NavigationBar::titleText() const
+{
+    return m_parts->item && m_parts->item->title() ? *m_parts->item->title() : std::string();
+}
+
+bool NavigationBar::isBackButtonShown() const
+{
+    NavigationItem* item = m_parts->item;
+    if (!m_parts->backTitle || !item || item->hidesBackButton())
+        return false;
+    // Left items take the back button's place unless they supplement it.
+    bool hasLeft = std::any_of(m_parts->left.begin(), m_parts->left.end(),
+        [](const auto& entry) { return !entry.first->isHidden(); });
+    return !hasLeft || item->leftItemsSupplementBackButton();
+}
+
+std::string NavigationBar::backButtonTitle() const
+{
+    return isBackButtonShown() ? *m_parts->backTitle : std::string();
+}
+
+void NavigationBar::tapBackButton()
+{
+    if (isBackButtonShown() && m_parts->backAction) {
+        auto action = m_parts->backAction;
+        action();
+    }
+}
+
+std::vector<std::string> NavigationBar::visibleLeftItemTitles() const
+{
+    std::vector<std::string> titles;
+    for (const auto& [item, button] : m_parts->left) {
+        if (!item->isHidden())
+            titles.push_back(item->title().value_or(""));
+    }
+    return titles;
+}
+
+std::vector<std::string> NavigationBar::visibleRightItemTitles() const
+{
+    std::vector<std::string> titles;
+    for (const auto& [item, button] : m_parts->right) {
+        if (!item->isHidden())
+            titles.push_back(item->title().value_or(""));
+    }
+    return titles;
+}
+
+void NavigationBar::applyStyle()
+{
+    View::applyStyle();
+    QPalette palette = widget()->palette();
+    palette.setColor(QPalette::Window, qt::toQColor(barTintColor()));
+    widget()->setPalette(palette);
+    widget()->setAutoFillBackground(true);
+
+    TextAttributes attributes = titleTextAttributes();
+    auto titleFont = attributes.font ? attributes.font : Font::boldSystemFontOfSize(17);
+    m_parts->title->setFont(qt::toQFont(*titleFont));
+    QPalette titlePalette = m_parts->title->palette();
+    titlePalette.setColor(QPalette::WindowText, qt::toQColor(attributes.foregroundColor.value_or(Color::blackColor())));
+    m_parts->title->setPalette(titlePalette);
+    m_parts->title->setText(qt::toQString(titleText()));
+
+    QFont itemFont = qt::toQFont(*Font::systemFontOfSize(17));
+    auto styleButton = [&](QToolButton* button, const BarButtonItem* item, const std::string& text) {
+        button->setFont(itemFont);
+        button->setText(qt::toQString(text));
+        QColor tint = qt::toQColor(item && item->tintColor() ? *item->tintColor() : effectiveTintColor());
+        bool enabled = !item || item->isEnabled();
+        if (!enabled)
+            tint.setAlphaF(0.35f);
+        QPalette buttonPalette = button->palette();
+        buttonPalette.setColor(QPalette::ButtonText, tint);
+        buttonPalette.setColor(QPalette::WindowText, tint);
+        button->setPalette(buttonPalette);
+        button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1; }")
+                                  .arg(tint.name(QColor::HexArgb)));
+        button->setEnabled(enabled);
+    };
+    bool rightToLeft = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
+    // The chevron points back toward the leading edge.
+    std::string chevron = rightToLeft ? "\u203A " : "\u2039 ";
+    styleButton(m_parts->back, nullptr, chevron + m_parts->backTitle.value_or(""));
+    for (auto& [item, button] : m_parts->left)
+        styleButton(button, item.get(), item->title().value_or(""));
+    for (auto& [item, button] : m_parts->right)
+        styleButton(button, item.get(), item->title().value_or(""));
+}
+
+void NavigationBar::layoutSubviews()
+{
+    double width = frame().width();
+    double barHeight = frame().height();
+    bool rightToLeft = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
+    // Places a part measured from the leading edge.
+    auto place = [&](QWidget* part, double leading, double partWidth) {
+        double x = rightToLeft ? width - leading - partWidth : leading;
+        part->setGeometry(qRound(x), 0, qRound(partWidth), qRound(barHeight));
+    };
+    double leading = sideMargin;
+    bool showBack = isBackButtonShown();
+    m_parts->back->setVisible(showBack);
+    if (showBack) {
+        double w = m_parts->back->sizeHint().width();
+        place(m_parts->back, leading, w);
+        leading += w + itemSpacing;
+    }
+    for (auto& [item, button] : m_parts->left) {
+        button->setVisible(!item->isHidden());
+        if (item->isHidden())
+            continue;
+        double w = button->sizeHint().width();
+        place(button, leading, w);
+        leading += w + itemSpacing;
+    }
+    double trailing = sideMargin;
+    for (auto& [item, button] : m_parts->right) {
+        button->setVisible(!item->isHidden());
+        if (item->isHidden())
+            continue;
+        double w = button->sizeHint().width();
+        place(button, width - trailing - w, w);
+        trailing += w + itemSpacing;
+    }
+    // The title is centred on the bar when it fits between the items, else in the space between them.
+    double side = std::max(leading, trailing);
+    double titleWidth = std::max(0.0, width - 2 * side);
+    if (titleWidth < m_parts->title->sizeHint().width())
+        place(m_parts->title, leading, std::max(0.0, width - leading - trailing));
+    else
+        place(m_parts->title, side, titleWidth);
+}
+
+void NavigationBar::didMoveToWindow()
+{
+    applyStyle();
+    layoutSubviews();
+}
+
+} // namespace kit

@@ -1,0 +1,484 @@
+#include "kit/ui/Storyboard.h"
+
+#include "kit/foundation/Bundle.h"
+#include "kit/foundation/ClassRegistry.h"
+#include "kit/foundation/Log.h"
+#include "kit/qt/Convert.h"
+#include "kit/qt/StoryboardViews.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Connections.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/SplitViewController.h"
+#include "kit/ui/StoryboardSegue.h"
+#include "kit/ui/View.h"
+#include "kit/ui/ViewController.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace kit {
+namespace {
+
+QString key(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+std::string text(const QJsonObject& object, const char* name)
+{
+    return qt::toStdString(object.value(key(name)).toString());
+}
+
+// Whether an element that names an idiom exists on this device ("phone" also covers a device that
+// does not answer the idiom question).
+bool existsOnThisDevice(const QJsonObject& element)
+{
+    QString idiom = element.value(key("idiom")).toString();
+    if (idiom.isEmpty())
+        return true;
+    bool pad = Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad;
+    return idiom == key("pad") ? pad : !pad;
+}
+
+std::optional<StoryboardSegue::Kind> segueKind(const QString& kind)
+{
+    if (kind == key("show"))
+        return StoryboardSegue::Kind::Show;
+    if (kind == key("showDetail"))
+        return StoryboardSegue::Kind::ShowDetail;
+    if (kind == key("presentModally"))
+        return StoryboardSegue::Kind::PresentModally;
+    if (kind == key("presentFormSheet"))
+        return StoryboardSegue::Kind::PresentFormSheet;
+    return std::nullopt;
+}
+
+std::optional<unsigned> autoresizingFlag(const QString& name)
+{
+    static const std::map<QString, unsigned> flags = {
+        { key("flexibleLeftMargin"), FlexibleLeftMargin },
+        { key("flexibleWidth"), FlexibleWidth },
+        { key("flexibleRightMargin"), FlexibleRightMargin },
+        { key("flexibleTopMargin"), FlexibleTopMargin },
+        { key("flexibleHeight"), FlexibleHeight },
+        { key("flexibleBottomMargin"), FlexibleBottomMargin },
+    };
+    auto it = flags.find(name);
+    return it == flags.end() ? std::nullopt : std::optional<unsigned>(it->second);
+}
+
+} // namespace
+
+struct Storyboard::Impl {
+    std::string name;
+    std::string initial;
+    std::map<std::string, QJsonObject> scenes;
+
+    std::string where(const std::string& sceneId) const
+    {
+        auto it = scenes.find(sceneId);
+        std::string className = it == scenes.end() ? std::string() : text(it->second, "class");
+        return name + ".storyboard: scene \"" + sceneId + "\" (" + className + ")";
+    }
+};
+
+namespace {
+
+// Everything a scene names that its class must answer for.
+struct SceneNames {
+    std::vector<std::string> outlets;
+    std::vector<std::string> actions;
+    std::vector<std::string> segues;
+};
+
+void collectViewNames(const QJsonObject& view, SceneNames& names)
+{
+    if (QString outlet = view.value(key("outlet")).toString(); !outlet.isEmpty())
+        names.outlets.push_back(qt::toStdString(outlet));
+    for (const QJsonValue& action : view.value(key("actions")).toArray())
+        names.actions.push_back(text(action.toObject(), "selector"));
+    for (const QJsonValue& subview : view.value(key("subviews")).toArray())
+        collectViewNames(subview.toObject(), names);
+}
+
+void collectItemNames(const QJsonObject& navigationItem, SceneNames& names)
+{
+    for (const char* side : { "leftBarButtonItems", "rightBarButtonItems" }) {
+        for (const QJsonValue& value : navigationItem.value(key(side)).toArray()) {
+            QJsonObject item = value.toObject();
+            if (QString outlet = item.value(key("outlet")).toString(); !outlet.isEmpty())
+                names.outlets.push_back(qt::toStdString(outlet));
+            if (QString action = item.value(key("action")).toString(); !action.isEmpty())
+                names.actions.push_back(qt::toStdString(action));
+        }
+    }
+}
+
+std::unique_ptr<View> buildView(const QJsonObject& spec, const std::function<void(const std::string&)>& report)
+{
+    std::string className = spec.contains(key("class")) ? text(spec, "class") : "View";
+    const qt::StoryboardViewBuilder* builder = qt::storyboardViewBuilder(className);
+    if (!builder) {
+        report("view class \"" + className + "\" is not known");
+        return nullptr;
+    }
+    qt::StoryboardProperties properties(spec.value(key("properties")).toObject(), report);
+    std::unique_ptr<View> view = (*builder)(properties);
+    if (!view)
+        return nullptr;
+    QJsonArray frame = spec.value(key("frame")).toArray();
+    if (frame.size() == 4)
+        view->setFrame(Rect::make(frame[0].toDouble(), frame[1].toDouble(), frame[2].toDouble(), frame[3].toDouble()));
+    else if (spec.contains(key("frame")))
+        report("\"frame\" must be [x, y, width, height]");
+    unsigned mask = AutoresizingNone;
+    for (const QJsonValue& flag : spec.value(key("autoresizing")).toArray()) {
+        if (auto value = autoresizingFlag(flag.toString()))
+            mask |= *value;
+        else
+            report("unknown autoresizing flag \"" + qt::toStdString(flag.toString()) + "\"");
+    }
+    view->setAutoresizingMask(mask);
+    qt::StoryboardProperties common(spec, report);
+    if (auto color = common.color("backgroundColor"))
+        view->setBackgroundColor(*color);
+    if (auto hidden = common.boolean("hidden"))
+        view->setHidden(*hidden);
+    if (auto alpha = common.number("alpha"))
+        view->setAlpha(*alpha);
+    if (auto tag = common.number("tag"))
+        view->setTag(static_cast<int>(*tag));
+    return view;
+}
+
+} // namespace
+
+Storyboard::Storyboard(std::unique_ptr<Impl> impl)
+    : m_impl(std::move(impl))
+{
+}
+
+Storyboard::~Storyboard() = default;
+
+const std::string& Storyboard::name() const
+{
+    return m_impl->name;
+}
+
+Storyboard::LoadResult Storyboard::storyboardWithName(const std::string& name)
+{
+    auto path = Bundle::mainBundle().pathForResource(name, "storyboard");
+    if (!path)
+        return { nullptr, name + ".storyboard: not found in the app bundle (" + Bundle::mainBundle().resourcePath() + ")" };
+    return loadFromFile(*path);
+}
+
+Storyboard::LoadResult Storyboard::loadFromFile(const std::string& path)
+{
+    QFile file(qt::toQString(path));
+    std::string name = std::filesystem::path(path).stem().string();
+    if (!file.open(QIODevice::ReadOnly))
+        return { nullptr, path + ": cannot be read" };
+    QByteArray bytes = file.readAll();
+    return loadFromText(name, bytes.toStdString());
+}
+
+Storyboard::LoadResult Storyboard::loadFromText(const std::string& name, const std::string& json)
+{
+    registerKitClasses();
+    QJsonParseError parseError;
+    QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return { nullptr, name + ".storyboard: not valid JSON at offset " + std::to_string(parseError.offset) + ": "
+                     + qt::toStdString(parseError.errorString()) };
+    QJsonObject root = document.object();
+    auto impl = std::make_unique<Impl>();
+    impl->name = name;
+    impl->initial = text(root, "initialScene");
+    QJsonObject scenes = root.value(key("scenes")).toObject();
+    for (auto it = scenes.begin(); it != scenes.end(); ++it)
+        impl->scenes.emplace(qt::toStdString(it.key()), it.value().toObject());
+
+    auto fail = [&](const std::string& message) { return LoadResult { nullptr, message }; };
+    if (impl->scenes.empty())
+        return fail(name + ".storyboard: has no scenes");
+    if (!impl->scenes.count(impl->initial))
+        return fail(name + ".storyboard: the initial scene \"" + impl->initial + "\" does not exist");
+
+    for (const auto& [sceneId, scene] : impl->scenes) {
+        std::string where = impl->where(sceneId);
+        std::string className = text(scene, "class");
+        auto object = ClassRegistry::shared().create(className);
+        auto probe = std::dynamic_pointer_cast<ViewController>(object);
+        if (!probe)
+            return fail(where + ": class \"" + className + "\" is not a registered view controller class");
+        auto needScene = [&](const char* field, const std::string& target) -> std::optional<LoadResult> {
+            if (!impl->scenes.count(target))
+                return fail(where + ": " + field + " names the scene \"" + target + "\", which does not exist");
+            return std::nullopt;
+        };
+        if (scene.contains(key("rootViewController"))) {
+            if (!dynamic_cast<NavigationController*>(probe.get()))
+                return fail(where + ": rootViewController is given but the class is not a navigation controller");
+            if (auto failed = needScene("rootViewController", text(scene, "rootViewController")))
+                return *failed;
+        }
+        if (scene.contains(key("viewControllers"))) {
+            if (!dynamic_cast<SplitViewController*>(probe.get()))
+                return fail(where + ": viewControllers are given but the class is not a split view controller");
+            for (const QJsonValue& child : scene.value(key("viewControllers")).toArray()) {
+                if (auto failed = needScene("viewControllers", qt::toStdString(child.toString())))
+                    return *failed;
+            }
+        }
+
+        Connections connections;
+        probe->connect(connections);
+        SceneNames names;
+        collectViewNames(scene.value(key("view")).toObject(), names);
+        collectItemNames(scene.value(key("navigationItem")).toObject(), names);
+        std::set<std::string> segueIds;
+        for (const QJsonValue& value : scene.value(key("segues")).toArray()) {
+            QJsonObject segue = value.toObject();
+            std::string identifier = text(segue, "identifier");
+            if (!segueKind(segue.value(key("kind")).toString()))
+                return fail(where + ": segue \"" + identifier + "\" has an unknown kind \"" + text(segue, "kind") + "\"");
+            if (auto failed = needScene(("segue \"" + identifier + "\"").c_str(), text(segue, "destination")))
+                return *failed;
+            segueIds.insert(identifier);
+        }
+        for (const auto& outlet : names.outlets) {
+            if (!connections.findOutlet(outlet))
+                return fail(where + ": outlet \"" + outlet + "\" is not an outlet of the class");
+        }
+        for (const auto& outlet : connections.outlets()) {
+            if (outlet.required && std::find(names.outlets.begin(), names.outlets.end(), outlet.name) == names.outlets.end())
+                return fail(where + ": outlet \"" + outlet.name + "\" is not connected in the storyboard");
+        }
+        for (const auto& action : names.actions) {
+            if (!connections.findAction(action))
+                return fail(where + ": action \"" + action + "\" is not an action of the class");
+        }
+        for (const auto& segue : connections.segues()) {
+            if (!segueIds.count(segue))
+                return fail(where + ": segue \"" + segue + "\" is not in the scene");
+        }
+        // Build the views once, so that unknown view classes, bad properties and outlets of the wrong type
+        // show now rather than when the screen first opens.
+        std::string problem;
+        auto report = [&](const std::string& message) {
+            if (problem.empty())
+                problem = message;
+        };
+        std::function<void(const QJsonObject&)> check = [&](const QJsonObject& spec) {
+            auto view = buildView(spec, report);
+            if (!view)
+                return;
+            if (QString outlet = spec.value(key("outlet")).toString(); !outlet.isEmpty()) {
+                const Connections::Outlet* slot = connections.findOutlet(qt::toStdString(outlet));
+                if (slot && !slot->assign(view.get()))
+                    report("outlet \"" + qt::toStdString(outlet) + "\" is of another type than the view \""
+                        + text(spec, "class") + "\"");
+                else if (slot)
+                    slot->assign(nullptr);
+            }
+            for (const QJsonValue& action : spec.value(key("actions")).toArray()) {
+                QJsonObject binding = action.toObject();
+                if (!view->addAction(text(binding, "event"), [](Object*) { }))
+                    report("view \"" + text(spec, "class") + "\" has no event \"" + text(binding, "event") + "\"");
+            }
+            for (const QJsonValue& subview : spec.value(key("subviews")).toArray())
+                check(subview.toObject());
+        };
+        for (const QJsonValue& subview : scene.value(key("view")).toObject().value(key("subviews")).toArray())
+            check(subview.toObject());
+        if (!problem.empty())
+            return fail(where + ": " + problem);
+    }
+    return { std::shared_ptr<Storyboard>(new Storyboard(std::move(impl))), {} };
+}
+
+std::shared_ptr<ViewController> Storyboard::instantiateInitialViewController()
+{
+    return instantiateViewControllerWithIdentifier(m_impl->initial);
+}
+
+std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentifier(const std::string& identifier)
+{
+    auto it = m_impl->scenes.find(identifier);
+    if (it == m_impl->scenes.end())
+        return nullptr;
+    const QJsonObject& scene = it->second;
+    auto controller = std::dynamic_pointer_cast<ViewController>(ClassRegistry::shared().create(text(scene, "class")));
+    if (!controller)
+        return nullptr;
+    auto self = std::static_pointer_cast<Storyboard>(shared_from_this());
+    controller->setStoryboardScene(self, identifier);
+    if (scene.contains(key("title")))
+        controller->setTitle(text(scene, "title"));
+    if (text(scene, "presentation") == "formSheet")
+        controller->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+    else if (text(scene, "presentation") == "overFullScreen")
+        controller->setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+
+    // The navigation item and its bar button items belong to the screen from the start.
+    Connections connections;
+    controller->connect(connections);
+    QJsonObject navigationItem = scene.value(key("navigationItem")).toObject();
+    if (navigationItem.contains(key("title")))
+        controller->navigationItem().setTitle(text(navigationItem, "title"));
+    std::weak_ptr<Object> weakController = controller;
+    ViewController* raw = controller.get();
+    auto makeItems = [&](const char* side) {
+        NavigationItem::Items items;
+        for (const QJsonValue& value : navigationItem.value(key(side)).toArray()) {
+            QJsonObject spec = value.toObject();
+            if (!existsOnThisDevice(spec))
+                continue;
+            auto item = std::make_shared<BarButtonItem>(
+                spec.contains(key("title")) ? std::optional<std::string>(text(spec, "title")) : std::nullopt,
+                text(spec, "style") == "done" ? BarButtonItemStyle::Done : BarButtonItemStyle::Plain);
+            if (spec.contains(key("enabled")))
+                item->setEnabled(spec.value(key("enabled")).toBool());
+            if (const auto* action = connections.findAction(text(spec, "action")))
+                item->setAction(action->handler);
+            // A segue triggered by the item runs when no action is bound.
+            std::string segue = text(spec, "segue");
+            if (!segue.empty() && !item->hasAction()) {
+                item->setAction([weakController, raw, segue](Object* sender) {
+                    if (!weakController.lock())
+                        return;
+                    if (raw->shouldPerformSegueWithIdentifier(segue, sender))
+                        raw->performSegueWithIdentifier(segue, sender);
+                });
+            }
+            if (const auto* outlet = connections.findOutlet(text(spec, "outlet")))
+                outlet->assign(item.get());
+            items.push_back(std::move(item));
+        }
+        return items;
+    };
+    controller->navigationItem().setLeftBarButtonItems(makeItems("leftBarButtonItems"));
+    controller->navigationItem().setRightBarButtonItems(makeItems("rightBarButtonItems"));
+    if (navigationItem.contains(key("backBarButtonItem"))) {
+        QJsonObject back = navigationItem.value(key("backBarButtonItem")).toObject();
+        controller->navigationItem().setBackBarButtonItem(std::make_shared<BarButtonItem>(
+            text(back, "title"), BarButtonItemStyle::Plain));
+    }
+
+    if (auto* navigation = dynamic_cast<NavigationController*>(controller.get())) {
+        if (auto root = instantiateViewControllerWithIdentifier(text(scene, "rootViewController")))
+            navigation->setViewControllers({ root }, false);
+    }
+    if (auto* split = dynamic_cast<SplitViewController*>(controller.get())) {
+        std::vector<std::shared_ptr<ViewController>> children;
+        for (const QJsonValue& child : scene.value(key("viewControllers")).toArray()) {
+            if (auto made = instantiateViewControllerWithIdentifier(qt::toStdString(child.toString())))
+                children.push_back(std::move(made));
+        }
+        split->setViewControllers(std::move(children));
+    }
+    return controller;
+}
+
+void Storyboard::loadSceneView(ViewController& controller, View& root)
+{
+    auto it = m_impl->scenes.find(controller.sceneId());
+    if (it == m_impl->scenes.end())
+        return;
+    QJsonObject spec = it->second.value(key("view")).toObject();
+    std::string where = m_impl->where(controller.sceneId());
+    auto report = [&](const std::string& problem) { NSLog(where + ": " + problem); };
+    QJsonArray size = spec.value(key("size")).toArray();
+    if (size.size() == 2)
+        root.setFrame(Rect::make(0, 0, size[0].toDouble(), size[1].toDouble()));
+    qt::StoryboardProperties common(spec, report);
+    if (auto color = common.color("backgroundColor"))
+        root.setBackgroundColor(*color);
+
+    Connections connections;
+    controller.connect(connections);
+    std::weak_ptr<Object> weakController = controller.weak_from_this();
+    ViewController* raw = &controller;
+    std::map<std::string, View*> byId;
+    std::function<void(View&, const QJsonObject&)> build = [&](View& parent, const QJsonObject& parentSpec) {
+        for (const QJsonValue& value : parentSpec.value(key("subviews")).toArray()) {
+            QJsonObject child = value.toObject();
+            if (!existsOnThisDevice(child))
+                continue;
+            auto made = buildView(child, report);
+            if (!made)
+                continue;
+            View* view = parent.addSubview(std::move(made));
+            std::string outlet = text(child, "outlet");
+            if (const auto* slot = connections.findOutlet(outlet))
+                slot->assign(view);
+            std::string id = child.contains(key("id")) ? text(child, "id") : outlet;
+            if (!id.empty())
+                byId[id] = view;
+            for (const QJsonValue& action : child.value(key("actions")).toArray()) {
+                QJsonObject binding = action.toObject();
+                if (const auto* handler = connections.findAction(text(binding, "selector")))
+                    view->addAction(text(binding, "event"), handler->handler);
+            }
+            build(*view, child);
+        }
+    };
+    build(root, spec);
+    // Segues triggered by a control of this view.
+    for (const QJsonValue& value : it->second.value(key("segues")).toArray()) {
+        QJsonObject segue = value.toObject();
+        std::string trigger = text(segue, "trigger");
+        if (trigger.empty() || !existsOnThisDevice(segue))
+            continue;
+        auto found = byId.find(trigger);
+        if (found == byId.end())
+            continue;
+        std::string identifier = text(segue, "identifier");
+        std::string event = segue.contains(key("event")) ? text(segue, "event") : "touchUpInside";
+        found->second->addAction(event, [weakController, raw, identifier](Object* sender) {
+            if (!weakController.lock())
+                return;
+            if (raw->shouldPerformSegueWithIdentifier(identifier, sender))
+                raw->performSegueWithIdentifier(identifier, sender);
+        });
+    }
+}
+
+std::shared_ptr<StoryboardSegue> Storyboard::makeSegue(ViewController& source, const std::string& identifier)
+{
+    auto it = m_impl->scenes.find(source.sceneId());
+    if (it == m_impl->scenes.end())
+        return nullptr;
+    for (const QJsonValue& value : it->second.value(key("segues")).toArray()) {
+        QJsonObject segue = value.toObject();
+        if (text(segue, "identifier") != identifier || !existsOnThisDevice(segue))
+            continue;
+        auto destination = instantiateViewControllerWithIdentifier(text(segue, "destination"));
+        auto kind = segueKind(segue.value(key("kind")).toString());
+        if (!destination || !kind)
+            return nullptr;
+        return std::make_shared<StoryboardSegue>(identifier, *kind, source.sharedFromThis(), destination);
+    }
+    return nullptr;
+}
+
+void registerKitClasses()
+{
+    static const bool registered = [] {
+        registerClass<ViewController>("kit.ViewController");
+        registerClass<NavigationController>("kit.NavigationController");
+        registerClass<SplitViewController>("kit.SplitViewController");
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace kit

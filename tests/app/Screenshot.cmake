@@ -1,0 +1,13 @@
+# Runs the app with -screenshot for each idiom and checks that a PNG came out.
+foreach(idiom phone pad)
+  set(file ${OUTPUT}.${idiom}.png)
+  file(REMOVE ${file})
+  execute_process(COMMAND ${APP} -idiom ${idiom} -screenshot ${file} RESULT_VARIABLE status TIMEOUT 60)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "ruverezu -idiom ${idiom} -screenshot exited with ${status}")
+  endif()
+  file(READ ${file} header LIMIT 8 HEX)
+  if(NOT header STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${file} is not a PNG")
+  endif()
+endforeach()
