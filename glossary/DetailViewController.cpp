@@ -1,6 +1,7 @@
 #include "glossary/DetailViewController.h"
 
 #include "common/BannerSetup.h"
+#include "common/PictureSaving.h"
 #include "glossary/DeviceFamily.h"
 #include "kit/foundation/ClassRegistry.h"
 #include "kit/foundation/Log.h"
@@ -46,6 +47,7 @@ void DetailViewController::connect(kit::Connections& connections)
     connections.outlet("saveMedia", saveMedia);
     connections.outlet("adBannerView", adBannerView);
     connections.action("stepperValue:", [this](kit::Object* sender) { stepperValue(sender); });
+    connections.action("saveImage:", [this](kit::Object* sender) { saveImage(sender); });
 }
 
 void DetailViewController::setDefDetail(std::optional<DefKu> entry)
@@ -154,4 +156,45 @@ void DetailViewController::viewDidAppear(bool animated)
 {
     kit::ViewController::viewDidAppear(animated);
     defText->setContentOffset(kit::Point { 0, 0 }, true);
+}
+
+namespace {
+
+// The road reads the entry's picture address when the user answers yes; none without an entry.
+pictureSaving::PictureAddress pictureAddressOf(const std::shared_ptr<DetailViewController>& screen)
+{
+    return [screen]() -> std::optional<std::string> {
+        if (!screen->defDetail())
+            return std::nullopt;
+        return screen->defDetail()->webImage;
+    };
+}
+
+} // namespace
+
+void DetailViewController::saveImage(kit::Object*)
+{
+    auto self = std::static_pointer_cast<DetailViewController>(sharedFromThis());
+    pictureSaving::saveImage(self, pictureAddressOf(self));
+}
+
+void DetailViewController::saveImageToAlbum()
+{
+    auto self = std::static_pointer_cast<DetailViewController>(sharedFromThis());
+    pictureSaving::saveImageToAlbum(self, pictureAddressOf(self));
+}
+
+void DetailViewController::dismissAlertAfterDelay(const std::shared_ptr<kit::AlertController>& alert)
+{
+    pictureSaving::dismissAlertAfterDelay(alert);
+}
+
+void DetailViewController::noInternet()
+{
+    pictureSaving::noInternet(*this);
+}
+
+void DetailViewController::alertImageSaved()
+{
+    pictureSaving::alertImageSaved(*this);
 }

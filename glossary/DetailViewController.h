@@ -12,6 +12,7 @@
 
 namespace kit {
 class ActivityIndicatorView;
+class AlertController;
 class BarButtonItem;
 class Label;
 class Stepper;
@@ -49,6 +50,13 @@ public:
     void viewDidAppear(bool animated) override;
     void viewDidLoad() override;
     void stepperValue(kit::Object* sender);
+
+    // The picture-saving road (common/PictureSaving.h) on this screen's entry.
+    void saveImage(kit::Object* sender);
+    void saveImageToAlbum();
+    void dismissAlertAfterDelay(const std::shared_ptr<kit::AlertController>& alert);
+    void noInternet();
+    void alertImageSaved();
 
     void connect(kit::Connections& connections) override;
 

@@ -44,7 +44,9 @@ void AdAdapter::requestAd(const std::string& adUnitID, AdKind kind, std::shared_
         state->answered = true;
         Completion deliver = std::move(state->completion);
         if (state->inCall)
-            MainQueue::main().async([deliver, response = std::move(response)]() mutable { deliver(std::move(response)); });
+            MainQueue::main().async([deliver, response = std::move(response)]() mutable {
+                deliver(std::move(response));
+            });
         else
             deliver(std::move(response));
     });

@@ -35,7 +35,8 @@ public:
     virtual ~AdAdapter() = default;
     // Fills one request and answers through the completion, later, on the main queue.
     virtual void fillRequest(const std::string& adUnitID, AdKind kind, std::shared_ptr<AdRequest> request,
-        Completion completion) = 0;
+        Completion completion)
+        = 0;
 
     // The adapter that serves requests now; a null adapter restores the default.
     static std::shared_ptr<AdAdapter> current();

@@ -5,7 +5,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -20,18 +22,39 @@ struct MainQueue::State {
     std::vector<Entry> entries; // unsorted; the queue is short
     std::uint64_t nextSequence = 0;
     bool manual = false;
-    double manualNow = 0;
+    // The manual clock counts whole nanoseconds, so that steps add up exactly: ten steps of 0.1 s reach a
+    // deadline 1 s ahead, which a sum of doubles (0.9999999999999999) would miss.
+    std::int64_t manualNanos = 0;
     QElapsedTimer steady;
     QTimer* timer = nullptr;
 
-    double clock() const { return manual ? manualNow : static_cast<double>(steady.nsecsElapsed()) / 1e9; }
+    static std::int64_t toNanos(double seconds)
+    {
+        constexpr double limit = 9.2e18;
+        double nanos = seconds * 1e9;
+        if (!(nanos < limit))
+            return nanos != nanos ? 0 : INT64_MAX; // NaN counts as now
+        if (nanos <= -limit)
+            return -INT64_MAX;
+        return std::llround(nanos);
+    }
+
+    double clock() const
+    {
+        return static_cast<double>(manual ? manualNanos : steady.nsecsElapsed()) / 1e9;
+    }
+
+    bool isDue(const Entry& entry, double now) const
+    {
+        return manual ? toNanos(entry.deadline.seconds) <= manualNanos : entry.deadline.seconds <= now;
+    }
 
     // Takes the earliest entry due at `now`, if any.
     bool takeDue(double now, Task& out)
     {
         auto due = entries.end();
         for (auto it = entries.begin(); it != entries.end(); ++it) {
-            if (it->deadline.seconds > now)
+            if (!isDue(*it, now))
                 continue;
             if (due == entries.end() || it->deadline < due->deadline
                 || (it->deadline == due->deadline && it->sequence < due->sequence))
@@ -110,7 +133,7 @@ void MainQueue::asyncAfter(DispatchTime deadline, Task task)
 void MainQueue::useManualClock()
 {
     m_state->manual = true;
-    m_state->manualNow = 0;
+    m_state->manualNanos = 0;
     m_state->entries.clear();
     if (m_state->timer)
         m_state->timer->stop();
@@ -132,15 +155,17 @@ void MainQueue::runPending()
 
 void MainQueue::advance(double seconds)
 {
-    double target = m_state->manualNow + seconds;
+    // The clock never runs backwards.
+    std::int64_t target = m_state->manualNanos + std::max<std::int64_t>(0, State::toNanos(seconds));
     runPending();
     while (auto next = m_state->earliest()) {
-        if (*next > target)
+        std::int64_t deadline = State::toNanos(*next);
+        if (deadline > target)
             break;
-        m_state->manualNow = std::max(m_state->manualNow, *next);
+        m_state->manualNanos = std::max(m_state->manualNanos, deadline);
         runPending();
     }
-    m_state->manualNow = target;
+    m_state->manualNanos = target;
     runPending();
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kit {
@@ -14,8 +15,8 @@ namespace {
 
 // Properties of each code point of the Basic Multilingual Plane, read once from Qt's Unicode data.
 enum Property : std::uint8_t {
-    // Lowercase maps it to itself: no case, or already lowercase.
-    LowercaseItself = 1,
+    // Lowercase maps it to itself (no case, or already lowercase), or it is ASCII.
+    LowercaseByAscii = 1,
     // Text made only of such code points is in NFC already: no decomposition that NFC applies, combining
     // class 0, and never the second part of a canonical composition.
     NormalizationInert = 2,
@@ -44,10 +45,12 @@ PropertyTable makePropertyTable()
             continue;
         std::uint8_t properties = 0;
         // The full mapping decides: U+0130 has no simple lowercase but lowercases to two code points.
-        if (QChar::toLower(cp) == cp) {
+        if (cp < 0x80) {
+            properties |= LowercaseByAscii;
+        } else if (QChar::toLower(cp) == cp) {
             QString single = QString::fromUcs4(&cp, 1);
             if (single.toLower() == single)
-                properties |= LowercaseItself;
+                properties |= LowercaseByAscii;
         }
         bool inert = QChar::combiningClass(cp) == 0 && !composesBackward[cp];
         if (inert && QChar::decompositionTag(cp) == QChar::Canonical) {
@@ -108,14 +111,8 @@ bool everyCodePointHas(std::string_view text, std::uint8_t property)
     const unsigned char* p = bytesOf(text);
     const unsigned char* end = p + text.size();
     while (p < end) {
-        if (*p < 0x80) {
-            if (!(table[*p] & property))
-                return false;
-            ++p;
-            continue;
-        }
-        char32_t cp = 0;
-        std::size_t length = decodeBmp(p, end, cp);
+        char32_t cp = *p;
+        std::size_t length = cp < 0x80 ? 1 : decodeBmp(p, end, cp);
         if (length == 0 || !(table[cp] & property))
             return false;
         p += length;
@@ -172,8 +169,22 @@ bool isCaseIgnorable(char32_t cp)
         break;
     }
     switch (cp) {
-    case U'\'': case U'.': case U':': case 0x00B7: case 0x0387: case 0x05F4: case 0x2018: case 0x2019:
-    case 0x2024: case 0x2027: case 0xFE13: case 0xFE52: case 0xFE55: case 0xFF07: case 0xFF0E: case 0xFF1A:
+    case U'\'':
+    case U'.':
+    case U':':
+    case 0x00B7:
+    case 0x0387:
+    case 0x05F4:
+    case 0x2018:
+    case 0x2019:
+    case 0x2024:
+    case 0x2027:
+    case 0xFE13:
+    case 0xFE52:
+    case 0xFE55:
+    case 0xFF07:
+    case 0xFF0E:
+    case 0xFF1A:
         return true;
     default:
         return false;
@@ -241,22 +252,21 @@ std::size_t utf16LengthGeneral(std::string_view utf8)
 
 std::string lowercaseString(std::string_view utf8)
 {
-    // ASCII letters map to ASCII; other code points go fast only when they lowercase to themselves, so their
-    // bytes stay as they are.
+    // ASCII capitals are lowered in place; every other code point must lowercase to itself, so that its bytes
+    // stay as they are. Anything else goes the general way.
     const std::uint8_t* table = propertyTable().data();
     std::string result(utf8);
     auto* p = reinterpret_cast<unsigned char*>(result.data());
     const unsigned char* end = p + result.size();
     while (p < end) {
-        unsigned byte = *p;
-        if (byte < 0x80) {
-            *p = static_cast<unsigned char>(byte | (static_cast<unsigned>(byte - 'A' < 26u) << 5));
+        char32_t cp = *p;
+        if (cp < 0x80) {
+            *p = static_cast<unsigned char>(cp | (static_cast<unsigned>(cp - U'A' < 26u) << 5));
             ++p;
             continue;
         }
-        char32_t cp = 0;
         std::size_t length = decodeBmp(p, end, cp);
-        if (length == 0 || !(table[cp] & LowercaseItself))
+        if (length == 0 || !(table[cp] & LowercaseByAscii))
             return detail::lowercaseStringGeneral(utf8);
         p += length;
     }
@@ -267,10 +277,26 @@ bool containsString(std::string_view haystack, std::string_view needle)
 {
     if (needle.empty())
         return false;
-    // Inert text is its own NFC and holds no combining mark, so a byte search answers.
-    if (everyCodePointHas(needle, NormalizationInert) && everyCodePointHas(haystack, NormalizationInert))
-        return haystack.find(needle) != std::string_view::npos;
-    return detail::containsStringGeneral(haystack, needle);
+    if (!everyCodePointHas(needle, NormalizationInert))
+        return detail::containsStringGeneral(haystack, needle);
+    // Inert text is its own NFC and holds no combining mark, so a byte comparison at each code point answers.
+    // One pass both looks for the needle and checks that the haystack is inert.
+    const std::uint8_t* table = propertyTable().data();
+    const unsigned char* p = bytesOf(haystack);
+    const unsigned char* end = p + haystack.size();
+    const unsigned char first = bytesOf(needle)[0];
+    const auto needleSize = static_cast<std::ptrdiff_t>(needle.size());
+    bool found = false;
+    while (p < end) {
+        if (!found && *p == first && end - p >= needleSize && std::memcmp(p, needle.data(), needle.size()) == 0)
+            found = true;
+        char32_t cp = *p;
+        std::size_t length = cp < 0x80 ? 1 : decodeBmp(p, end, cp);
+        if (length == 0 || !(table[cp] & NormalizationInert))
+            return detail::containsStringGeneral(haystack, needle);
+        p += length;
+    }
+    return found;
 }
 
 std::size_t utf16Length(std::string_view utf8)
@@ -292,9 +318,8 @@ std::size_t utf16Length(std::string_view utf8)
             continue;
         }
         unsigned lead = p[0];
-        bool fourBytes = lead >= 0xF0 && lead <= 0xF4 && end - p >= 4 && isContinuation(p[1])
-            && isContinuation(p[2]) && isContinuation(p[3]) && !(lead == 0xF0 && p[1] < 0x90)
-            && !(lead == 0xF4 && p[1] > 0x8F);
+        bool fourBytes = lead >= 0xF0 && lead <= 0xF4 && end - p >= 4 && isContinuation(p[1]) && isContinuation(p[2])
+            && isContinuation(p[3]) && !(lead == 0xF0 && p[1] < 0x90) && !(lead == 0xF4 && p[1] > 0x8F);
         if (!fourBytes)
             return detail::utf16LengthGeneral(utf8);
         ++units;

@@ -34,9 +34,28 @@ bool isURLCharacter(char c)
     if (isAlpha(c) || isDigit(c))
         return true;
     switch (c) {
-    case '-': case '.': case '_': case '~': // unreserved
-    case ':': case '/': case '?': case '#': case '[': case ']': case '@': // general delimiters
-    case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',': case ';': case '=':
+    case '-':
+    case '.':
+    case '_':
+    case '~': // unreserved
+    case ':':
+    case '/':
+    case '?':
+    case '#':
+    case '[':
+    case ']':
+    case '@': // general delimiters
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
     case '%':
         return true;
     default:
@@ -103,7 +122,8 @@ std::optional<URL> URL::URLWithString(std::string_view text)
     // "//" starts an authority that runs to the next "/", "?" or "#".
     bool hasAuthority = text.substr(colon + 1, 2) == "//";
     std::size_t authorityBegin = hasAuthority ? colon + 3 : text.size();
-    std::size_t authorityEnd = hasAuthority ? std::min(text.find_first_of("/?#", authorityBegin), text.size()) : text.size();
+    std::size_t authorityEnd
+        = hasAuthority ? std::min(text.find_first_of("/?#", authorityBegin), text.size()) : text.size();
     if (!hasValidCharacters(text, authorityBegin, authorityEnd))
         return std::nullopt;
 

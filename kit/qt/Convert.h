@@ -66,3 +66,6 @@ inline QFont toQFont(const Font& font)
 }
 
 } // namespace kit::qt
+
+// kit::URL <-> QUrl (Qt Core only, so kit_core includes it directly).
+#include "kit/qt/URLConvert.h"

@@ -28,7 +28,7 @@ public:
     void setTextColor(Color color);
     TextAlignment textAlignment() const { return m_alignment; }
     void setTextAlignment(TextAlignment alignment);
-    // Not editable: read-only. Not selectable: no selection and no cursor either.
+    // Not editable: read-only. Not selectable: no selection and no cursor, so no typing either.
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable);
     bool isSelectable() const { return m_selectable; }

@@ -37,7 +37,8 @@ struct LocalHttpServer::Impl {
             ++total;
             ++counts[path];
             auto found = routes.find(path);
-            Response response = found != routes.end() ? found->second : Response {404, "text/plain", "not found", {}, false};
+            Response response
+                = found != routes.end() ? found->second : Response { 404, "text/plain", "not found", {}, false };
             if (response.neverAnswer) {
                 held.push_back(socket);
                 return;

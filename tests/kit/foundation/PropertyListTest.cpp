@@ -2,11 +2,13 @@
 
 #include "tests/support/TestEnvironment.h"
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -74,6 +76,11 @@ struct RoundTripCase {
     const char* name;
     PlistValue value;
 };
+
+void PrintTo(const RoundTripCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const std::vector<RoundTripCase>& roundTripCases()
 {
@@ -144,8 +151,8 @@ TEST_P(PropertyListRoundTrip, ThroughAFile)
 
 INSTANTIATE_TEST_SUITE_P(BothEncodings, PropertyListRoundTrip,
     ::testing::Combine(::testing::ValuesIn(roundTripCases()), ::testing::Values(PlistFormat::Xml, PlistFormat::Binary)),
-    [](const auto& info) {
-        return gtestName(std::get<0>(info.param).name) + "_" + formatName(std::get<1>(info.param));
+    [](const auto& row) {
+        return gtestName(std::get<0>(row.param).name) + "_" + formatName(std::get<1>(row.param));
     });
 
 // Texts survive byte for byte, not just as equal values: binary property lists store non-ASCII text as UTF-16.
@@ -269,6 +276,11 @@ std::string truncatedBinary()
     return whole.substr(0, whole.size() / 2);
 }
 
+void PrintTo(const MalformedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class PropertyListMalformed : public ::testing::TestWithParam<MalformedCase> { };
 
 TEST_P(PropertyListMalformed, GivesNoValueAndAReason)
@@ -295,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PropertyListMalformed,
         MalformedCase { "XML with wrong root tag", "<?xml version=\"1.0\"?>\n<html><body>x</body></html>\n" },
         MalformedCase { "unclosed XML", "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><array><string>a</string>" },
         MalformedCase { "mismatched XML tags", "<plist version=\"1.0\"><string>x</plist>" }),
-    [](const auto& info) { return gtestName(info.param.name); });
+    [](const auto& row) { return gtestName(row.param.name); });
 
 TEST(PropertyListFiles, MissingFileGivesNoValueAndNamesThePath)
 {

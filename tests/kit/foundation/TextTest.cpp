@@ -54,11 +54,21 @@ const LowercaseCase lowercaseCases[] = {
     { "ArabicWithZwnj", "بە" + zwnj + "کارهێنان", "بە" + zwnj + "کارهێنان", 11 },
     { "KurdishWithHamza", "ئەندازیاری", "ئەندازیاری", 10 },
     { "MixedKurdishAndLatin", "ترشی DNA", "ترشی dna", 8 },
-    { "ArabicWithMarks", "بَ" "\u0653", "بَ" "\u0653", 3 },
+    { "ArabicWithMarks",
+        "بَ"
+        "\u0653",
+        "بَ"
+        "\u0653",
+        3 },
     { "DecomposedAccent", "E\u0301COLE", "e\u0301cole", 6 },
     { "Emoji", "😀 Smile", "😀 smile", 8 },
     { "SupplementaryCased", "\U00010400", "\U00010428", 2 },
-    { "InvalidByte", "A\xFF" "B", "a\uFFFD" "b", 3 },
+    { "InvalidByte",
+        "A\xFF"
+        "B",
+        "a\uFFFD"
+        "b",
+        3 },
     { "TruncatedSequence", "X\xE2\x82", "x\uFFFD\uFFFD", 3 },
     { "EncodedSurrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD", 3 },
     { "OverlongSlash", "\xC0\xAF", "\uFFFD\uFFFD", 2 },
@@ -111,8 +121,14 @@ const ContainsCase containsCases[] = {
     { "KurdishInsideMixed", "ترشی dna", "رش", true },
     { "HangulSyllableFindsJamo", "한국", "\u1112\u1161\u11AB", true },
     { "Emoji", "x😀y", "😀", true },
-    { "InvalidBytesAreReplacementCharacters", "a\xFF" "b", "\uFFFD", true },
-    { "InvalidNeedle", "a\uFFFD" "b", "\xFF", true },
+    { "InvalidBytesAreReplacementCharacters",
+        "a\xFF"
+        "b",
+        "\uFFFD", true },
+    { "InvalidNeedle",
+        "a\uFFFD"
+        "b",
+        "\xFF", true },
 };
 
 class ContainsTest : public testing::TestWithParam<ContainsCase> { };

@@ -43,7 +43,8 @@ protected:
     {
         auto url = kit::URL::URLWithString(text);
         EXPECT_TRUE(url) << text;
-        return URLRequest::requestWithURL(url.value_or(*kit::URL::URLWithString("http://invalid.test/")), policy, timeout);
+        return URLRequest::requestWithURL(url.value_or(*kit::URL::URLWithString("http://invalid.test/")), policy,
+            timeout);
     }
 
     // A suspended task whose completion fills `outcome`.
@@ -154,10 +155,9 @@ TEST_P(URLSessionFailureTest, GivesTheErrorCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, URLSessionFailureTest,
-    testing::Values(
-        FailureCase { "RefusedConnection",
-            "http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/x.png",
-            kit::NSURLErrorCannotConnectToHost },
+    testing::Values(FailureCase { "RefusedConnection",
+                        "http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/x.png",
+                        kit::NSURLErrorCannotConnectToHost },
         FailureCase { "FtpScheme", "ftp://x", kit::NSURLErrorUnsupportedURL },
         FailureCase { "MailtoScheme", "mailto:someone@example.org", kit::NSURLErrorUnsupportedURL },
         FailureCase { "HttpWithoutHost", "http:///x.png", kit::NSURLErrorBadURL }),

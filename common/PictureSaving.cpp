@@ -1,0 +1,90 @@
+#include "common/PictureSaving.h"
+
+#include "common/Reachability.h"
+#include "kit/dispatch/MainQueue.h"
+#include "kit/foundation/URL.h"
+#include "kit/foundation/URLSession.h"
+#include "kit/ui/AlertController.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/PhotoAlbum.h"
+#include "kit/ui/ViewController.h"
+
+namespace pictureSaving {
+namespace {
+
+// Writes a downloaded picture to the album; answers whether it is now there.
+bool writeToAlbum(const std::optional<std::vector<std::uint8_t>>& data, const std::optional<kit::URLResponse>& response,
+    const std::optional<kit::Error>& error)
+{
+    if (error || !data || (response && response->statusCode() >= 400))
+        return false;
+    auto image = kit::Image::imageWithData(*data);
+    return image && kit::PhotoAlbum::writeImageToSavedPhotosAlbum(*image);
+}
+
+} // namespace
+
+void saveImage(const std::shared_ptr<kit::ViewController>& screen, PictureAddress pictureAddress)
+{
+    auto alert = kit::AlertController::alertControllerWithTitle(std::nullopt, saveQuestion, kit::AlertControllerStyle::Alert);
+    auto no = kit::AlertAction::actionWithTitle(noTitle, kit::AlertActionStyle::Destructive);
+    // The handler holds the screen, so the road can finish even if the screen is closed meanwhile.
+    auto yes = kit::AlertAction::actionWithTitle(yesTitle, kit::AlertActionStyle::Default,
+        [screen, pictureAddress = std::move(pictureAddress)](kit::AlertAction&) { saveImageToAlbum(screen, pictureAddress); });
+    alert->addAction(no);
+    alert->addAction(yes);
+    screen->presentViewController(alert, true);
+}
+
+void saveImageToAlbum(const std::shared_ptr<kit::ViewController>& screen, const PictureAddress& pictureAddress)
+{
+    if (!Reachability::isConnectedToNetwork()) {
+        noInternet(*screen);
+        return;
+    }
+    std::optional<std::string> address = pictureAddress ? pictureAddress() : std::nullopt;
+    std::optional<kit::URL> url = address ? kit::URL::URLWithString(*address) : std::nullopt;
+    if (!url) {
+        alertImageNotSaved(*screen);
+        return;
+    }
+    // The download runs without blocking the window; nothing after it runs before it has ended.
+    auto task = kit::URLSession::sharedSession().dataTaskWithURL(*url,
+        [screen](std::optional<std::vector<std::uint8_t>> data, std::optional<kit::URLResponse> response,
+            std::optional<kit::Error> error) {
+            if (writeToAlbum(data, response, error))
+                alertImageSaved(*screen);
+            else
+                alertImageNotSaved(*screen);
+        });
+    task->resume();
+}
+
+void dismissAlertAfterDelay(const std::shared_ptr<kit::AlertController>& alert)
+{
+    auto deadline = kit::DispatchTime::now() + dismissDelay;
+    kit::MainQueue::main().asyncAfter(deadline, [alert] { alert->dismissViewControllerAnimated(true); });
+}
+
+void noInternet(kit::ViewController& screen)
+{
+    auto alert = kit::AlertController::alertControllerWithTitle(noInternetText, std::nullopt, kit::AlertControllerStyle::Alert);
+    alert->addAction(kit::AlertAction::actionWithTitle(closeTitle, kit::AlertActionStyle::Destructive));
+    screen.presentViewController(alert, true);
+}
+
+void alertImageSaved(kit::ViewController& screen)
+{
+    auto alert = kit::AlertController::alertControllerWithTitle(savedText, std::nullopt, kit::AlertControllerStyle::Alert);
+    screen.presentViewController(alert, true);
+    kit::MainQueue::main().async([alert] { dismissAlertAfterDelay(alert); });
+}
+
+void alertImageNotSaved(kit::ViewController& screen)
+{
+    auto alert = kit::AlertController::alertControllerWithTitle(notSavedText, std::nullopt, kit::AlertControllerStyle::Alert);
+    alert->addAction(kit::AlertAction::actionWithTitle(closeTitle, kit::AlertActionStyle::Destructive));
+    screen.presentViewController(alert, true);
+}
+
+} // namespace pictureSaving
