@@ -173,8 +173,11 @@ void BM_BarePlistParse(benchmark::State& state, kit::PlistFormat format)
 {
     const std::string& path = glossaryFiles().path(format, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        std::ifstream file(path, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // One read of the whole file into a buffer of its size, the fastest plain way.
+        std::ifstream file(path, std::ios::binary | std::ios::ate);
+        std::string bytes(static_cast<std::size_t>(file.tellg()), '\0');
+        file.seekg(0);
+        file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         plist_t root = nullptr;
         plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
         benchmark::DoNotOptimize(root);

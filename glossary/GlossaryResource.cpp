@@ -92,33 +92,28 @@ void loadDefinitions(std::vector<DefKu>& defsArray)
 void loadDefinitionsFromFile(const std::string& path, std::vector<DefKu>& defsArray)
 {
     const std::string name = fileName(path);
-    kit::PlistReadResult read = kit::readPropertyListFile(path);
-    if (!read.value) {
-        kit::NSLog(name + ": cannot be read: " + read.error.message + "; the glossary is empty");
-        return;
-    }
-    kit::PlistValue::Array* elements = read.value->array();
-    if (!elements) {
-        kit::NSLog(name + ": the root is " + describe(read.value->type()) + ", not an array; the glossary is empty");
-        return;
-    }
-    defsArray.reserve(defsArray.size() + elements->size());
     std::string problem;
-    for (std::size_t index = 0; index < elements->size(); ++index) {
-        kit::PlistValue& element = (*elements)[index];
+    // Element by element: each entry's texts move into its record, and the element is dropped at once.
+    kit::PlistArrayReadResult read = kit::readPropertyListArrayFile(path, [&](std::size_t index, kit::PlistValue& element) {
         // Entries are numbered from 1 in the log, as a reader of the file counts them.
         auto skipped = [&](const std::string& why) {
             kit::NSLog(name + ": entry " + std::to_string(index + 1) + " skipped: " + why);
         };
         if (!element.isDictionary()) {
             skipped(std::string("it is ") + describe(element.type()) + ", not a dictionary");
-            continue;
+            return;
         }
         DefKu record;
         if (!readEntry(element, record, problem)) {
             skipped(problem);
-            continue;
+            return;
         }
         defsArray.push_back(std::move(record));
+    });
+    if (!read.read) {
+        kit::NSLog(name + ": cannot be read: " + read.error.message + "; the glossary is empty");
+        return;
     }
+    if (read.rootType != kit::PlistValue::Type::Array)
+        kit::NSLog(name + ": the root is " + describe(read.rootType) + ", not an array; the glossary is empty");
 }

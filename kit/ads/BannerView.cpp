@@ -56,7 +56,7 @@ void BannerView::loadRequest(std::shared_ptr<AdRequest> request)
         return;
     }
 
-    AdAdapter::requestAd(m_adUnitID, AdKind::Banner, std::move(request), [this, alive](AdResponse response) {
+    AdAdapter::requestAd(m_adUnitID, AdKind::Banner, std::move(request), [this, alive](const AdResponse& response) {
         if (alive.expired())
             return;
         if (response.filled)

@@ -312,30 +312,99 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
+// Parses either encoding, told apart by the binary header; answers null with the reason on failure.
+Node parse(std::string_view bytes, std::string& reason)
+{
+    if (bytes.empty()) {
+        reason = "the input is empty";
+        return nullptr;
+    }
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+        reason = "the input is too large for a property list";
+        return nullptr;
+    }
+    bool binary = bytes.substr(0, binaryMagic.size()) == binaryMagic;
+    plist_t raw = nullptr;
+    auto length = static_cast<std::uint32_t>(bytes.size());
+    if (binary)
+        plist_from_bin(bytes.data(), length, &raw);
+    else
+        plist_from_xml(bytes.data(), length, &raw);
+    if (!raw)
+        reason = binary ? "not a valid binary property list (damaged or truncated)" : "not a valid XML property list";
+    return Node(raw);
+}
+
+PlistValue::Type typeOf(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_UINT:
+    case PLIST_UID:
+        return PlistValue::Type::Integer;
+    case PLIST_REAL:
+        return PlistValue::Type::Real;
+    case PLIST_BOOLEAN:
+        return PlistValue::Type::Boolean;
+    case PLIST_DATE:
+        return PlistValue::Type::Date;
+    case PLIST_DATA:
+        return PlistValue::Type::Data;
+    case PLIST_ARRAY:
+        return PlistValue::Type::Array;
+    case PLIST_DICT:
+        return PlistValue::Type::Dictionary;
+    default:
+        return PlistValue::Type::String;
+    }
+}
+
 } // namespace
 
 PlistReadResult readPropertyList(std::string_view bytes)
 {
-    if (bytes.empty())
-        return failure("the input is empty");
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
-        return failure("the input is too large for a property list");
     try {
-        bool binary = bytes.substr(0, binaryMagic.size()) == binaryMagic;
-        plist_t raw = nullptr;
-        auto length = static_cast<std::uint32_t>(bytes.size());
-        if (binary)
-            plist_from_bin(bytes.data(), length, &raw);
-        else
-            plist_from_xml(bytes.data(), length, &raw);
-        Node root(raw);
+        std::string reason;
+        Node root = parse(bytes, reason);
         if (!root)
-            return failure(binary ? "not a valid binary property list (damaged or truncated)"
-                                  : "not a valid XML property list");
+            return failure(std::move(reason));
         return { fromNode(root.get(), 0), {} };
     } catch (const std::exception& error) {
         return failure(std::string("the property list cannot be converted: ") + error.what());
     }
+}
+
+PlistArrayReadResult readPropertyListArrayFile(const std::string& path, const PlistElementVisitor& visit)
+{
+    PlistArrayReadResult result;
+    try {
+        std::string bytes;
+        std::string reason;
+        Node root = readFile(path, bytes, reason) ? parse(bytes, reason) : nullptr;
+        if (!root) {
+            result.error.message = reason.rfind("cannot ", 0) == 0 ? reason : path + ": " + reason;
+            return result;
+        }
+        bytes = {}; // the tree holds copies of everything it needs
+        result.read = true;
+        result.rootType = typeOf(root.get());
+        if (result.rootType != PlistValue::Type::Array)
+            return result;
+        plist_array_iter rawIter = nullptr;
+        plist_array_new_iter(root.get(), &rawIter);
+        std::unique_ptr<void, MallocDeleter> iter(rawIter);
+        for (std::size_t index = 0;; ++index) {
+            plist_t item = nullptr;
+            plist_array_next_item(root.get(), rawIter, &item);
+            if (!item)
+                break;
+            PlistValue element = fromNode(item, 1);
+            visit(index, element);
+        }
+    } catch (const std::exception& error) {
+        result.read = false;
+        result.error.message = path + ": " + error.what();
+    }
+    return result;
 }
 
 PlistReadResult readPropertyListFile(const std::string& path)

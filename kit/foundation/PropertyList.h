@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -82,6 +84,18 @@ struct PlistReadResult {
 // Reads a property list in either encoding (XML or binary, told apart by its first bytes).
 PlistReadResult readPropertyList(std::string_view bytes);
 PlistReadResult readPropertyListFile(const std::string& path);
+
+// Reads a property list file whose root is an array, one element at a time: each element is converted and
+// handed to `visit` with its 0-based index, in file order, and dropped after the call, so that a large array
+// is never held twice (a reader moves what it keeps out of the element). When the root is not an array, no
+// element is visited and `rootType` names what the root is.
+struct PlistArrayReadResult {
+    bool read = false; // false: the file could not be read, see `error`
+    PlistError error;
+    PlistValue::Type rootType = PlistValue::Type::Array;
+};
+using PlistElementVisitor = std::function<void(std::size_t index, PlistValue& element)>;
+PlistArrayReadResult readPropertyListArrayFile(const std::string& path, const PlistElementVisitor& visit);
 
 // Encodes a value; the file variant writes atomically (a temporary file in the same folder, then renamed over
 // the target) and answers whether it succeeded, with the reason in `error` when one is given.

@@ -171,7 +171,8 @@ void TextView::refreshInteraction()
     textEdit->setReadOnly(!m_editable);
     Qt::TextInteractionFlags flags = Qt::NoTextInteraction;
     if (m_selectable)
-        flags = m_editable ? Qt::TextEditorInteraction : (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // A read-only text can be selected but shows no caret, as on the platform.
+        flags = m_editable ? Qt::TextEditorInteraction : Qt::TextSelectableByMouse;
     textEdit->setTextInteractionFlags(flags);
     if (!m_selectable) {
         QTextCursor cursor = textEdit->textCursor();

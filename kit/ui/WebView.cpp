@@ -139,8 +139,8 @@ public:
         // An SVG is drawn again from its source at the size shown, so it stays sharp at any zoom.
         if (image.formatName() == "svg") {
             const auto& source = image.data();
-            m_svg = std::make_unique<QSvgRenderer>(
-                QByteArray(reinterpret_cast<const char*>(source.data()), static_cast<qsizetype>(source.size())));
+            m_svg = std::make_unique<QSvgRenderer>(QByteArray(reinterpret_cast<const char*>(source.data()),
+                static_cast<qsizetype>(source.size())));
             if (!m_svg->isValid())
                 m_svg.reset();
         }
@@ -259,13 +259,13 @@ std::vector<PageLink> linksOf(const QTextDocument& document)
 
 } // namespace
 
-// One started load. A load that is superseded or stopped is marked cancelled; its completion then reports
-// the cancel, whatever the network answered, so that every started load ends exactly once.
-struct WebLoad {
-    bool cancelled = false;
-};
-
 struct WebView::Impl {
+    // One started load. A load that is superseded or stopped is marked cancelled; its completion then
+    // reports the cancel, whatever the network answered, so that every started load ends exactly once.
+    struct Load {
+        bool cancelled = false;
+    };
+
     explicit Impl(WebView& owner)
         : view(owner)
     {
@@ -273,7 +273,7 @@ struct WebView::Impl {
 
     WebView& view;
     WebScrollView* scroll = nullptr;
-    std::shared_ptr<WebLoad> current;
+    std::shared_ptr<Load> current;
     std::shared_ptr<URLSessionDataTask> task;
     // Completions hold it weakly: once the view is gone they do nothing.
     std::shared_ptr<char> alive = std::make_shared<char>();
@@ -294,24 +294,25 @@ struct WebView::Impl {
         if (view.delegate() && !view.delegate()->shouldStartLoadWithRequest(view, next, navigationType))
             return;
         cancelCurrent();
-        auto load = std::make_shared<WebLoad>();
+        auto load = std::make_shared<Load>();
         current = load;
         request = next;
-        if (auto* delegate = view.delegate())
-            delegate->webViewDidStartLoad(view);
-        if (current != load)
-            return; // the delegate started or stopped another load meanwhile
-
         std::weak_ptr<char> weakAlive = alive;
         Impl* self = this;
-        task = URLSession::sharedSession().dataTaskWithRequest(next,
+        auto created = URLSession::sharedSession().dataTaskWithRequest(next,
             [weakAlive, self, load](std::optional<std::vector<std::uint8_t>> data, std::optional<URLResponse> response,
                 std::optional<Error> error) {
                 if (weakAlive.expired())
                     return;
                 self->complete(load, std::move(data), std::move(response), std::move(error));
             });
-        task->resume();
+        task = created;
+        if (auto* delegate = view.delegate())
+            delegate->webViewDidStartLoad(view);
+        // A delegate that stopped this load or started another one meanwhile has cancelled the task, which
+        // then ends with the cancel.
+        if (!load->cancelled)
+            created->resume();
     }
 
     void cancelCurrent()
@@ -326,7 +327,7 @@ struct WebView::Impl {
         }
     }
 
-    void complete(const std::shared_ptr<WebLoad>& load, std::optional<std::vector<std::uint8_t>> data,
+    void complete(const std::shared_ptr<Load>& load, std::optional<std::vector<std::uint8_t>> data,
         std::optional<URLResponse> response, std::optional<Error> error)
     {
         std::optional<Error> failure;
@@ -415,7 +416,12 @@ struct WebView::Impl {
     {
         if (content != Content::Page)
             return;
-        QSizeF size = browser()->document()->size();
+        // A shown browser lays its page out at its own width; one not yet shown has not, so the page is laid
+        // out at the view's width here.
+        QTextDocument* document = browser()->document();
+        if (!browser()->isVisible())
+            document->setTextWidth(view.bounds().width());
+        QSizeF size = document->size();
         scroll->setContentSize({ size.width(), size.height() });
     }
 
@@ -529,9 +535,8 @@ bool WebView::tapLink(const std::string& textOrHref)
         return false;
     QString wanted = qt::toQString(textOrHref);
     std::vector<PageLink> links = linksOf(*m_impl->browser()->document());
-    auto byText = std::find_if(links.begin(), links.end(), [&](const PageLink& link) {
-        return link.text.simplified() == wanted.simplified();
-    });
+    auto byText = std::find_if(links.begin(), links.end(),
+        [&](const PageLink& link) { return link.text.simplified() == wanted.simplified(); });
     auto found = byText != links.end()
         ? byText
         : std::find_if(links.begin(), links.end(), [&](const PageLink& link) { return link.href == wanted; });

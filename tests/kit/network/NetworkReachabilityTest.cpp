@@ -30,8 +30,10 @@ constexpr std::uint32_t upWithCarrier = rt::linkUp | rt::linkRunning | rt::linkL
 template<typename T>
 void put(Bytes& out, const T& value)
 {
-    const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
-    out.insert(out.end(), first, first + sizeof(T));
+    // resize and copy rather than insert: GCC 12 misreads an insert into an empty vector at -O2.
+    std::size_t at = out.size();
+    out.resize(at + sizeof(T));
+    std::memcpy(out.data() + at, &value, sizeof(T));
 }
 
 void pad(Bytes& out)

@@ -419,7 +419,7 @@ TEST_F(ControlsFixture, EditableAndSelectableReachTheWidget)
     };
     const Case cases[] = {
         { "EditableAndSelectable", true, true, false, Qt::TextEditorInteraction },
-        { "ReadOnlySelectable", false, true, true, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard },
+        { "ReadOnlySelectable", false, true, true, Qt::TextSelectableByMouse },
         { "ReadOnlyNotSelectable", false, false, true, Qt::NoTextInteraction },
         // Without selection there is no cursor to type at: the widget is read-only.
         { "EditableNotSelectable", true, false, true, Qt::NoTextInteraction },

@@ -1,16 +1,18 @@
 // The web view and its scroll view: pictures of each format shown and fitted, HTML and text pages whose
 // links load through the delegate, the failures with their error codes, cancels, the disk cache, and the
 // storyboard builder. Every load is served by a local HTTP server.
+#include "kit/ui/WebView.h"
 #include "kit/dispatch/MainQueue.h"
 #include "kit/qt/StoryboardViews.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/WebView.h"
 
 #include "tests/kit/ui/SamplePictures.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QJsonDocument>
 #include <QTextBlock>
@@ -39,6 +41,7 @@ struct RecordingDelegate : kit::WebViewDelegate {
     std::vector<int> errorCodes;
     bool answer = true;
     int finished = 0;
+    std::function<void(kit::WebView&)> onStart; // runs inside webViewDidStartLoad
 
     bool shouldStartLoadWithRequest(kit::WebView&, const kit::URLRequest& request,
         WebViewNavigationType navigationType) override
@@ -48,7 +51,12 @@ struct RecordingDelegate : kit::WebViewDelegate {
         askedAddresses.push_back(request.url().absoluteString());
         return answer;
     }
-    void webViewDidStartLoad(kit::WebView&) override { events.push_back("didStart"); }
+    void webViewDidStartLoad(kit::WebView& webView) override
+    {
+        events.push_back("didStart");
+        if (onStart)
+            onStart(webView);
+    }
     void webViewDidFinishLoad(kit::WebView&) override
     {
         events.push_back("didFinish");
@@ -110,19 +118,22 @@ protected:
     // Serves the response at the path (unique per test, so that no cached answer of another test is used).
     std::string serve(const std::string& name, LocalHttpServer::Response response)
     {
-        std::string path = std::string("/") + testing::UnitTest::GetInstance()->current_test_info()->name() + "/" + name;
+        std::string path
+            = std::string("/") + testing::UnitTest::GetInstance()->current_test_info()->name() + "/" + name;
         server.serve(path, std::move(response));
         return server.url(path);
     }
 
-    // Loads and waits until the delegate has heard the end of `loads` loads, then runs what else is due, so
-    // that a second end would show.
-    void loadAndWait(const std::string& address, int loads = 1)
+    // Loads and waits until the delegate has heard of one more end.
+    void loadAndWait(const std::string& address)
     {
+        int before = delegate.ends();
         webView->loadRequest(request(address));
-        waitForEnds(loads);
+        waitForEnds(before + 1);
     }
 
+    // Waits until the delegate has heard of `loads` ends in all, then runs what else is due, so that one end
+    // too many would show.
     void waitForEnds(int loads)
     {
         EXPECT_TRUE(testing_support::pumpUntil([&] { return delegate.ends() >= loads; }));
@@ -216,7 +227,8 @@ TEST_F(WebViewTest, FitsThePictureWhenAsked)
         { "AspectFitGrowsToTheHeight", Mode::ScaleAspectFit, false, 64, 48, 100.0 / 48, { 40, 5 }, { 30, 50 } },
         { "ScalesPageToFit", Mode::ScaleToFill, true, 64, 48, 100.0 / 48, { 40, 5 }, { 30, 50 } },
         // A wide picture fits below the usual minimum zoom.
-        { "WidePictureShrinksToTheWidth", Mode::ScaleAspectFit, false, 4000, 200, 200.0 / 4000, { 2, 50 }, { 100, 40 } },
+        { "WidePictureShrinksToTheWidth", Mode::ScaleAspectFit, false, 4000, 200, 200.0 / 4000, { 2, 50 },
+            { 100, 40 } },
         // Without fitting the picture keeps its pixel size, centred.
         { "CenterKeepsThePixelSize", Mode::Center, false, 64, 48, 1, { 70, 30 }, { 60, 50 } },
         { "ScaleToFillWithoutFitKeepsThePixelSize", Mode::ScaleToFill, false, 64, 48, 1, { 130, 70 }, { 100, 20 } },
@@ -289,35 +301,44 @@ TEST_F(WebViewTest, FailuresReachTheDelegateOnceWithTheirCode)
 {
     struct Case {
         const char* name;
-        std::function<std::string(WebViewTest&)> address;
+        std::function<std::string()> address;
         double timeout;
         int code;
     };
     LocalHttpServer::Response silent;
     silent.neverAnswer = true;
     const Case cases[] = {
-        { "NotFound", [](WebViewTest& t) { return t.serve("missing.png", { 404, "text/html", "<p>gone</p>", {} }); },
+        { "NotFound",
+            [this] {
+                return serve("missing.png", { 404, "text/html", "<p>gone</p>", {} });
+            },
             60, kit::NSURLErrorResourceUnavailable },
-        { "ServerError", [](WebViewTest& t) { return t.serve("broken.png", { 503, "text/plain", "busy", {} }); }, 60,
-            kit::NSURLErrorBadServerResponse },
+        { "ServerError",
+            [this] {
+                return serve("broken.png", { 503, "text/plain", "busy", {} });
+            },
+            60, kit::NSURLErrorBadServerResponse },
         { "RefusedConnection",
-            [](WebViewTest&) { return "http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/a.png"; },
-            60, kit::NSURLErrorCannotConnectToHost },
-        { "SilentServerTimesOut", [&](WebViewTest& t) { return t.serve("silent.png", silent); }, 0.3,
-            kit::NSURLErrorTimedOut },
+            [] { return "http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/a.png"; }, 60,
+            kit::NSURLErrorCannotConnectToHost },
+        { "SilentServerTimesOut", [&] { return serve("silent.png", silent); }, 0.3, kit::NSURLErrorTimedOut },
         { "NotAPicture",
-            [](WebViewTest& t) { return t.serve("data.bin", { 200, "application/octet-stream", "\x01\x02garbage", {} }); },
+            [this] {
+                return serve("data.bin", { 200, "application/octet-stream", "\x01\x02garbage", {} });
+            },
             60, kit::NSURLErrorCannotDecodeContentData },
         { "TruncatedPicture",
-            [](WebViewTest& t) {
-                return t.serve("cut.png",
+            [this] {
+                return serve("cut.png",
                     { 200, "image/png", asBody(sample_pictures::truncatedBy(sample_pictures::pngPicture(), 20)), {} });
             },
             60, kit::NSURLErrorCannotDecodeContentData },
-        { "EmptyPicture", [](WebViewTest& t) { return t.serve("empty.png", { 200, "image/png", "", {} }); }, 60,
-            kit::NSURLErrorCannotDecodeContentData },
-        { "UnsupportedScheme", [](WebViewTest&) { return std::string("ftp://127.0.0.1/a.png"); }, 60,
-            kit::NSURLErrorUnsupportedURL },
+        { "EmptyPicture",
+            [this] {
+                return serve("empty.png", { 200, "image/png", "", {} });
+            },
+            60, kit::NSURLErrorCannotDecodeContentData },
+        { "UnsupportedScheme", [] { return std::string("ftp://127.0.0.1/a.png"); }, 60, kit::NSURLErrorUnsupportedURL },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,7 +346,7 @@ TEST_F(WebViewTest, FailuresReachTheDelegateOnceWithTheirCode)
         webView = std::make_unique<kit::WebView>(kit::Rect::make(0, 0, 200, 100));
         webView->setDelegate(&delegate);
 
-        webView->loadRequest(request(c.address(*this), c.timeout));
+        webView->loadRequest(request(c.address(), c.timeout));
         EXPECT_EQ(delegate.events, (Events { "shouldStart", "didStart" }));
         waitForEnds(1);
 
@@ -340,9 +361,9 @@ TEST_F(WebViewTest, FailuresReachTheDelegateOnceWithTheirCode)
 TEST_F(WebViewTest, AFailedLoadKeepsWhatWasShown)
 {
     loadAndWait(serve("picture.png", { 200, "image/png", testing_support::samplePng(64, 48), {} }));
-    loadAndWait(serve("missing.png", { 404, "text/plain", "", {} }), 2);
+    loadAndWait(serve("missing.png", { 404, "text/plain", "", {} }));
 
-    EXPECT_EQ(delegate.errorCodes, std::vector { kit::NSURLErrorResourceUnavailable });
+    EXPECT_EQ(delegate.errorCodes, std::vector<int> { kit::NSURLErrorResourceUnavailable });
     EXPECT_EQ(webView->content(), kit::WebView::Content::Picture);
     EXPECT_EQ(webView->pictureSize(), (kit::Size { 64, 48 }));
 }
@@ -397,7 +418,7 @@ TEST_F(WebViewTest, ASecondLoadCancelsTheFirst)
     webView->loadRequest(request(fast));
     waitForEnds(2);
 
-    EXPECT_EQ(delegate.errorCodes, std::vector { kit::NSURLErrorCancelled });
+    EXPECT_EQ(delegate.errorCodes, std::vector<int> { kit::NSURLErrorCancelled });
     EXPECT_EQ(delegate.finished, 1);
     EXPECT_EQ(delegate.events.size(), 6u);
     EXPECT_EQ(delegate.events.back(), "didFinish");
@@ -414,13 +435,14 @@ TEST_F(WebViewTest, ALoadSupersededAfterItsAnswerArrivedStillEndsCancelled)
 
     webView->loadRequest(request(first));
     // Qt events only: the answer arrives and its completion waits on the main queue.
-    ASSERT_TRUE(testing_support::pumpUntil([&] {
-        return server.requestCount() == 1 && kit::MainQueue::main().pendingCount() > 0;
-    }));
+    QDeadlineTimer deadline(5000);
+    while (!(server.requestCount() == 1 && kit::MainQueue::main().pendingCount() > 0) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    ASSERT_GT(kit::MainQueue::main().pendingCount(), 0u);
     webView->loadRequest(request(second));
     waitForEnds(2);
 
-    EXPECT_EQ(delegate.errorCodes, std::vector { kit::NSURLErrorCancelled });
+    EXPECT_EQ(delegate.errorCodes, std::vector<int> { kit::NSURLErrorCancelled });
     EXPECT_EQ(delegate.finished, 1);
     EXPECT_EQ(webView->pictureSize(), (kit::Size { 64, 48 }));
 }
@@ -437,10 +459,22 @@ TEST_F(WebViewTest, StopLoadingReportsACancel)
     waitForEnds(1);
 
     EXPECT_EQ(delegate.events, failed);
-    EXPECT_EQ(delegate.errorCodes, std::vector { kit::NSURLErrorCancelled });
+    EXPECT_EQ(delegate.errorCodes, std::vector<int> { kit::NSURLErrorCancelled });
     webView->stopLoading(); // nothing runs: no second end
     settle();
     EXPECT_EQ(delegate.ends(), 1);
+}
+
+TEST_F(WebViewTest, ALoadStoppedAsItStartsEndsOnceWithoutTheNetwork)
+{
+    delegate.onStart = [](kit::WebView& view) { view.stopLoading(); };
+    webView->loadRequest(request(serve("picture.png", { 200, "image/png", testing_support::samplePng(), {} })));
+    EXPECT_FALSE(webView->isLoading());
+    waitForEnds(1);
+
+    EXPECT_EQ(delegate.events, failed);
+    EXPECT_EQ(delegate.errorCodes, std::vector<int> { kit::NSURLErrorCancelled });
+    EXPECT_EQ(server.requestCount(), 0);
 }
 
 TEST_F(WebViewTest, AViewDestroyedWhileLoadingTellsNothing)
@@ -458,11 +492,11 @@ TEST_F(WebViewTest, AViewDestroyedWhileLoadingTellsNothing)
 
 TEST_F(WebViewTest, AFreshCachedPictureLoadsTwiceWithOneRequest)
 {
-    std::string address
-        = serve("cached.png", { 200, "image/png", testing_support::samplePng(), { { "Cache-Control", "max-age=600" } } });
+    std::string address = serve("cached.png",
+        { 200, "image/png", testing_support::samplePng(), { { "Cache-Control", "max-age=600" } } });
 
     loadAndWait(address);
-    loadAndWait(address, 2);
+    loadAndWait(address);
 
     EXPECT_EQ(delegate.finished, 2);
     EXPECT_EQ(server.requestCount(), 1);
@@ -499,7 +533,8 @@ TEST_F(WebViewTest, ShowsAnHtmlPageWithoutScriptsOrSubresources)
 {
     std::string picture = serve("inline.png", { 200, "image/png", testing_support::samplePng(), {} });
     std::string page = "<html><head><title>T</title><script>document.write('scripted')</script></head>"
-                       "<body><p>Atom <b>nucleus</b></p><img src=\"" + picture + "\"></body></html>";
+                       "<body><p>Atom <b>nucleus</b></p><img src=\""
+        + picture + "\"></body></html>";
 
     loadAndWait(serve("page.html", { 200, "text/html; charset=utf-8", page, {} }));
 
@@ -548,26 +583,34 @@ TEST_F(WebViewTest, PageTextFollowsItsOwnDirection)
         Qt::LayoutDirection direction;
     };
     const Case cases[] = {
-        { "Kurdish", "<p>ئەتۆم بچووکترین بەشی توخمە</p>", Qt::RightToLeft },
-        { "English", "<p>The atom is the smallest part</p>", Qt::LeftToRight },
-        { "KurdishStartingWithLatin", "<p>DNA ترشی ناوکییە</p>", Qt::LeftToRight },
+        // Short lines, so that the side they keep to shows.
+        { "Kurdish", "<p>ئەتۆم</p>", Qt::RightToLeft },
+        { "English", "<p>atom</p>", Qt::LeftToRight },
+        { "LatinFirst", "<p>DNA ترش</p>", Qt::LeftToRight },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        delegate = {};
-        loadAndWait(serve(c.name, { 200, "text/html; charset=utf-8", c.body, {} }));
-        ASSERT_TRUE(browser());
+    // Whichever direction the view has.
+    for (bool rightToLeftView : { false, true }) {
+        webView->setSemanticContentAttribute(rightToLeftView ? kit::SemanticContentAttribute::ForceRightToLeft
+                                                             : kit::SemanticContentAttribute::ForceLeftToRight);
+        for (const Case& c : cases) {
+            std::string name = std::string(c.name) + (rightToLeftView ? "InARightToLeftView" : "");
+            SCOPED_TRACE(name);
+            delegate = {};
+            loadAndWait(serve(name, { 200, "text/html; charset=utf-8", c.body, {} }));
+            ASSERT_TRUE(browser());
 
-        QTextBlock block = browser()->document()->firstBlock();
-        EXPECT_EQ(block.textDirection(), c.direction);
-        ASSERT_TRUE(block.layout() && block.layout()->lineCount() > 0);
-        // A right-to-left line ends at the right edge; a left-to-right one starts at the left.
-        QTextLine line = block.layout()->lineAt(0);
-        double viewportWidth = browser()->document()->textWidth();
-        if (c.direction == Qt::RightToLeft)
-            EXPECT_GT(line.naturalTextRect().left(), viewportWidth / 2);
-        else
-            EXPECT_LT(line.naturalTextRect().left(), viewportWidth / 4);
+            QTextBlock block = browser()->document()->firstBlock();
+            EXPECT_EQ(block.textDirection(), c.direction);
+            ASSERT_TRUE(block.layout() && block.layout()->lineCount() > 0);
+            // A right-to-left line keeps to the right edge; a left-to-right one to the left.
+            QRectF line = block.layout()->lineAt(0).naturalTextRect();
+            double width = browser()->document()->textWidth();
+            EXPECT_LT(line.width(), width / 2);
+            if (c.direction == Qt::RightToLeft)
+                EXPECT_GT(line.left(), width / 2);
+            else
+                EXPECT_LT(line.right(), width / 2);
+        }
     }
 }
 

@@ -1,0 +1,67 @@
+#include "kit/ui/TableViewController.h"
+
+#include "kit/ui/Connections.h"
+#include "kit/ui/View.h"
+
+namespace kit {
+
+TableViewController::TableViewController() = default;
+
+TableViewController::TableViewController(TableViewStyle style)
+    : m_style(style)
+{
+}
+
+TableViewController::~TableViewController() = default;
+
+TableView* TableViewController::tableView()
+{
+    view();
+    return m_tableView;
+}
+
+void TableViewController::connect(Connections& connections)
+{
+    connections.optionalOutlet("tableView", m_tableView);
+}
+
+void TableViewController::loadView()
+{
+    ViewController::loadView();
+    View* root = view();
+    if (!m_tableView) {
+        auto table = std::make_unique<TableView>(root->bounds(), m_style);
+        table->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+        m_tableView = root->addSubview(std::move(table));
+    }
+    m_tableView->setDelegate(this);
+    m_tableView->setDataSource(this);
+}
+
+void TableViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    TableView* table = tableView();
+    // The platform loads the rows when the table is first shown, and clears the selection on each later
+    // appearance; the flag is read now, before a subclass changes it in its own viewWillAppear.
+    bool first = !m_hasAppeared;
+    m_hasAppeared = true;
+    if (first && !table->hasLoadedData())
+        table->reloadData();
+    if (m_clearsSelectionOnViewWillAppear) {
+        if (auto selected = table->indexPathForSelectedRow())
+            table->deselectRowAtIndexPath(*selected, animated);
+    }
+}
+
+long TableViewController::numberOfRowsInSection(TableView&, long)
+{
+    return 0;
+}
+
+TableViewCell* TableViewController::cellForRowAtIndexPath(TableView&, const IndexPath&)
+{
+    return nullptr;
+}
+
+} // namespace kit
