@@ -5,6 +5,7 @@
 #include "kit/foundation/PropertyList.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -42,22 +43,15 @@ std::string fileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The text under a key, moved out of the entry; null when the key is absent or holds another type.
-std::string* textFor(kit::PlistValue& entry, std::string_view key)
+// Builds one record from a dictionary element, or names the required keys that it lacks in `problem`.
+bool readEntry(const kit::PlistElement& element, DefKu& record, std::string& problem)
 {
-    kit::PlistValue* value = entry.objectForKey(key);
-    return value ? value->string() : nullptr;
-}
-
-// Builds one record from an element, or names the required keys that it lacks in `problem`.
-bool readEntry(kit::PlistValue& element, DefKu& record, std::string& problem)
-{
-    constexpr std::array<std::string_view, 3> requiredKeys { "kurdi", "textDetail", "webImage" };
-    std::array<std::string*, 3> texts {};
+    constexpr std::array<const char*, 3> requiredKeys { "kurdi", "textDetail", "webImage" };
+    std::array<std::optional<std::string>, 3> texts;
     std::string missing;
     int missingCount = 0;
     for (std::size_t i = 0; i < requiredKeys.size(); ++i) {
-        texts[i] = textFor(element, requiredKeys[i]);
+        texts[i] = element.stringForKey(requiredKeys[i]);
         if (texts[i])
             continue;
         missing += (missing.empty() ? "\"" : ", \"") + std::string(requiredKeys[i]) + "\"";
@@ -68,9 +62,8 @@ bool readEntry(kit::PlistValue& element, DefKu& record, std::string& problem)
         return false;
     }
     // "english" is optional: a value of another type counts as absent.
-    if (std::string* english = textFor(element, "english"))
-        record.english = std::move(*english);
-    record.kurdi = std::move(*texts[0]);
+    record.english = element.stringForKey("english");
+    record.kurdi = std::move(texts[0]);
     record.textView = std::move(*texts[1]);
     record.webImage = std::move(*texts[2]);
     return true;
@@ -93,8 +86,9 @@ void loadDefinitionsFromFile(const std::string& path, std::vector<DefKu>& defsAr
 {
     const std::string name = fileName(path);
     std::string problem;
-    // Element by element: each entry's texts move into its record, and the element is dropped at once.
-    kit::PlistArrayReadResult read = kit::readPropertyListArrayFile(path, [&](std::size_t index, kit::PlistValue& element) {
+    // Element by element: only the four texts of each entry are converted, straight into its record.
+    kit::PlistArrayReadResult read
+        = kit::readPropertyListArrayFile(path, [&](std::size_t index, const kit::PlistElement& element) {
         // Entries are numbered from 1 in the log, as a reader of the file counts them.
         auto skipped = [&](const std::string& why) {
             kit::NSLog(name + ": entry " + std::to_string(index + 1) + " skipped: " + why);

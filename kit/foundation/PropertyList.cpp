@@ -373,6 +373,32 @@ PlistReadResult readPropertyList(std::string_view bytes)
     }
 }
 
+struct PlistElementAccess {
+    static PlistElement make(plist_t node) { return PlistElement(node); }
+};
+
+PlistValue::Type PlistElement::type() const
+{
+    return typeOf(m_node);
+}
+
+std::optional<std::string> PlistElement::stringForKey(const std::string& key) const
+{
+    if (plist_get_node_type(m_node) != PLIST_DICT)
+        return std::nullopt;
+    plist_t item = plist_dict_get_item(m_node, key.c_str());
+    if (!item || plist_get_node_type(item) != PLIST_STRING)
+        return std::nullopt;
+    std::uint64_t length = 0;
+    const char* text = plist_get_string_ptr(item, &length);
+    return text ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+}
+
+PlistValue PlistElement::value() const
+{
+    return fromNode(m_node, 1);
+}
+
 PlistArrayReadResult readPropertyListArrayFile(const std::string& path, const PlistElementVisitor& visit)
 {
     PlistArrayReadResult result;
@@ -397,8 +423,7 @@ PlistArrayReadResult readPropertyListArrayFile(const std::string& path, const Pl
             plist_array_next_item(root.get(), rawIter, &item);
             if (!item)
                 break;
-            PlistValue element = fromNode(item, 1);
-            visit(index, element);
+            visit(index, PlistElementAccess::make(item));
         }
     } catch (const std::exception& error) {
         result.read = false;

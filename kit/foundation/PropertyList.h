@@ -85,16 +85,36 @@ struct PlistReadResult {
 PlistReadResult readPropertyList(std::string_view bytes);
 PlistReadResult readPropertyListFile(const std::string& path);
 
-// Reads a property list file whose root is an array, one element at a time: each element is converted and
-// handed to `visit` with its 0-based index, in file order, and dropped after the call, so that a large array
-// is never held twice (a reader moves what it keeps out of the element). When the root is not an array, no
-// element is visited and `rootType` names what the root is.
+// One element of an array that readPropertyListArrayFile is reading, valid only during the visit. It converts
+// only what the reader asks for, straight from the parsed file.
+class PlistElement {
+public:
+    PlistValue::Type type() const;
+    bool isDictionary() const { return type() == PlistValue::Type::Dictionary; }
+    // For a dictionary element: the text under a key (exact, case-sensitive); empty when the key is absent,
+    // holds another type, or the element is not a dictionary.
+    std::optional<std::string> stringForKey(const std::string& key) const;
+    // The whole element as a value.
+    PlistValue value() const;
+
+private:
+    friend struct PlistElementAccess;
+    explicit PlistElement(void* node)
+        : m_node(node)
+    {
+    }
+    void* m_node;
+};
+
+// Reads a property list file whose root is an array, element by element in file order, handing each to
+// `visit` with its 0-based index; a large glossary is thus never held twice. When the root is not an array,
+// no element is visited and `rootType` names what the root is.
 struct PlistArrayReadResult {
     bool read = false; // false: the file could not be read, see `error`
     PlistError error;
     PlistValue::Type rootType = PlistValue::Type::Array;
 };
-using PlistElementVisitor = std::function<void(std::size_t index, PlistValue& element)>;
+using PlistElementVisitor = std::function<void(std::size_t index, const PlistElement& element)>;
 PlistArrayReadResult readPropertyListArrayFile(const std::string& path, const PlistElementVisitor& visit);
 
 // Encodes a value; the file variant writes atomically (a temporary file in the same folder, then renamed over

@@ -27,6 +27,7 @@ struct NavigationBar::Parts {
     std::function<void()> backAction;
     NavigationItem* item = nullptr;
     NavigationItem* backItem = nullptr;
+    std::shared_ptr<BarButtonItem> watchedBackButton; // the back item's own item, whose title the bar shows
     std::optional<std::string> backTitle;
     std::vector<std::pair<std::shared_ptr<BarButtonItem>, QToolButton*>> left;
     std::vector<std::pair<std::shared_ptr<BarButtonItem>, QToolButton*>> right;
@@ -58,6 +59,8 @@ NavigationBar::~NavigationBar()
         m_parts->item->setChangeHandler({});
     if (m_parts->backItem)
         m_parts->backItem->setChangeHandler({});
+    if (m_parts->watchedBackButton)
+        m_parts->watchedBackButton->setChangeHandler({});
     for (auto* side : { &m_parts->left, &m_parts->right }) {
         for (auto& entry : *side)
             entry.first->setChangeHandler({});
@@ -143,8 +146,18 @@ void NavigationBar::rebuild()
     };
     NavigationItem* item = m_parts->item;
     m_parts->backTitle.reset();
+    if (!m_parts->backItem && m_parts->watchedBackButton) {
+        m_parts->watchedBackButton->setChangeHandler({});
+        m_parts->watchedBackButton.reset();
+    }
     if (NavigationItem* back = m_parts->backItem) {
         auto backButton = back->backBarButtonItem();
+        // A new title on the back item shows at once.
+        if (m_parts->watchedBackButton && m_parts->watchedBackButton != backButton)
+            m_parts->watchedBackButton->setChangeHandler({});
+        m_parts->watchedBackButton = backButton;
+        if (backButton)
+            backButton->setChangeHandler([this] { rebuild(); });
         if (backButton && backButton->title())
             m_parts->backTitle = backButton->title();
         else if (back->title())

@@ -16,6 +16,9 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> rootV
 
 NavigationController::~NavigationController()
 {
+    // The bar lets go of the screens' items while the screens still exist.
+    if (m_bar)
+        m_bar->show(nullptr, nullptr, {});
     // The shown screen's view lives in this controller's view; hand it back before that view goes.
     if (ViewController* top = topViewController(); top && isViewLoaded() && m_shownView && m_shownView->superview() == view())
         top->returnView(m_shownView->removeFromSuperview());

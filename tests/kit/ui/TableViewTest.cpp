@@ -159,7 +159,14 @@ TEST_F(TableFixture, ScrollingReusesTheCellsOfRowsThatLeft)
 TEST_F(TableFixture, SectionsAndMeasuredRowsArePlacedOneAfterAnother)
 {
     RowSource sections({ 2, 0, 3 });
-    sections.height = [](const IndexPath& indexPath) { return indexPath.row == 1 ? std::optional<double>(100) : std::nullopt; };
+    // Row 1 of each section is tall; the first row answers too, so that the table asks every row.
+    sections.height = [](const IndexPath& indexPath) -> std::optional<double> {
+        if (indexPath.row == 1)
+            return 100;
+        if (indexPath == IndexPath { 0, 0 })
+            return 44;
+        return std::nullopt;
+    };
     table.setDataSource(&sections);
     table.setDelegate(&sections);
     table.reloadData();
@@ -173,6 +180,15 @@ TEST_F(TableFixture, SectionsAndMeasuredRowsArePlacedOneAfterAnother)
     EXPECT_EQ(table.indexPathsForVisibleRows(), (std::vector<IndexPath> { row(0), row(1), row(0, 2), row(1, 2), row(2, 2) }));
     EXPECT_EQ(table.numberOfSections(), 3);
     EXPECT_EQ(table.numberOfRowsInSection(1), 0);
+
+    // No answer for the first row: every row keeps the row height, and no other row is asked.
+    sections.heightsAsked = 0;
+    sections.height = [](const IndexPath& indexPath) {
+        return indexPath.row == 1 ? std::optional<double>(100) : std::nullopt;
+    };
+    table.reloadData();
+    EXPECT_EQ(sections.heightsAsked, 1);
+    EXPECT_EQ(table.rectForRowAtIndexPath(row(1, 2)), kit::Rect::make(0, 88 + 44, 320, 44));
 }
 
 TEST_F(TableFixture, AnIdentifierWithoutPrototypeIsLoggedAndGetsADefaultCell)
@@ -576,7 +592,7 @@ std::string termStoryboard(const std::string& tableProperties, const std::string
 }
 
 const char* const goodTableProperties = R"({ "rowHeight": 60, "style": "grouped",
-  "separatorColor": { "red": 1, "green": 0, "blue": 0, "alpha": 1 },
+  "separatorColor": "#ff0000",
   "prototypes": [ { "reuseIdentifier": "Cell", "style": "subtitle" } ] })";
 
 TEST(TableViewStoryboardTest, ACellSegueRunsBeforeTheScreenHearsOfTheSelection)
