@@ -15,6 +15,12 @@ void BarButtonItem::setTitle(std::optional<std::string> title)
     changed();
 }
 
+void BarButtonItem::setImageName(std::optional<std::string> name)
+{
+    m_imageName = std::move(name);
+    changed();
+}
+
 void BarButtonItem::setEnabled(bool enabled)
 {
     m_enabled = enabled;

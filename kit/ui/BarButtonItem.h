@@ -21,6 +21,10 @@ public:
 
     const std::optional<std::string>& title() const { return m_title; }
     void setTitle(std::optional<std::string> title);
+    // An icon from the bundle's "icons" folder ("save" is icons/save.svg), shown, tinted, while the title is
+    // empty or absent.
+    const std::optional<std::string>& imageName() const { return m_imageName; }
+    void setImageName(std::optional<std::string> name);
     BarButtonItemStyle style() const { return m_style; }
     void setStyle(BarButtonItemStyle style) { m_style = style; }
     bool isEnabled() const { return m_enabled; }
@@ -42,6 +46,7 @@ public:
 private:
     void changed();
     std::optional<std::string> m_title;
+    std::optional<std::string> m_imageName;
     BarButtonItemStyle m_style = BarButtonItemStyle::Plain;
     bool m_enabled = true;
     bool m_hidden = false;

@@ -1,11 +1,16 @@
 #include "kit/ui/NavigationBar.h"
 
+#include "kit/foundation/Bundle.h"
 #include "kit/qt/Convert.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationItem.h"
 
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
 #include <QPalette>
 #include <QToolButton>
 #include <QWidget>
@@ -18,6 +23,25 @@ namespace {
 constexpr double sideMargin = 8;
 constexpr double itemSpacing = 8;
 const Color defaultBarTint = { 247.0 / 255, 247.0 / 255, 247.0 / 255, 1 };
+
+// An icon of the bundle drawn in the bar's tint; empty when the bundle has no such icon.
+QPixmap tintedIcon(const std::string& name, const QColor& tint)
+{
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return {};
+    QString path = qt::toQString(Bundle::mainBundle().resourcePath() + "/icons/" + name + ".svg");
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return {};
+    QPixmap pixmap(44, 44);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(0, 0, 22, 22));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(0, 0, 22, 22), tint);
+    return pixmap;
+}
 
 } // namespace
 
@@ -55,10 +79,12 @@ NavigationBar::NavigationBar()
 
 NavigationBar::~NavigationBar()
 {
-    if (m_parts->item)
-        m_parts->item->setChangeHandler({});
-    if (m_parts->backItem)
-        m_parts->backItem->setChangeHandler({});
+    for (NavigationItem* shown : { m_parts->item, m_parts->backItem }) {
+        if (shown) {
+            shown->setChangeHandler({});
+            shown->setDestroyHandler({});
+        }
+    }
     if (m_parts->watchedBackButton)
         m_parts->watchedBackButton->setChangeHandler({});
     for (auto* side : { &m_parts->left, &m_parts->right }) {
@@ -99,16 +125,33 @@ void NavigationBar::setTitleTextAttributes(std::optional<TextAttributes> attribu
 void NavigationBar::show(NavigationItem* topItem, NavigationItem* backItem, std::function<void()> backAction)
 {
     for (NavigationItem* shown : { m_parts->item, m_parts->backItem }) {
-        if (shown && shown != topItem && shown != backItem)
+        if (shown && shown != topItem && shown != backItem) {
             shown->setChangeHandler({});
+            shown->setDestroyHandler({});
+        }
     }
     m_parts->item = topItem;
     m_parts->backItem = backItem;
     m_parts->backAction = std::move(backAction);
-    if (topItem)
+    // The screens own the items: the bar follows their changes and forgets an item that goes away.
+    if (topItem) {
         topItem->setChangeHandler([this] { rebuild(); });
-    if (backItem)
+        topItem->setDestroyHandler([this] {
+            m_parts->item = nullptr;
+            if (m_parts->backItem == nullptr)
+                m_parts->backAction = nullptr;
+        });
+    }
+    if (backItem) {
         backItem->setChangeHandler([this] { rebuild(); });
+        backItem->setDestroyHandler([this] {
+            m_parts->backItem = nullptr;
+            if (m_parts->watchedBackButton) {
+                m_parts->watchedBackButton->setChangeHandler({});
+                m_parts->watchedBackButton.reset();
+            }
+        });
+    }
     rebuild();
 }
 
@@ -239,11 +282,15 @@ void NavigationBar::applyStyle()
     QFont itemFont = qt::toQFont(*Font::systemFontOfSize(17));
     auto styleButton = [&](QToolButton* button, const BarButtonItem* item, const std::string& text) {
         button->setFont(itemFont);
-        button->setText(qt::toQString(text));
         QColor tint = qt::toQColor(item && item->tintColor() ? *item->tintColor() : effectiveTintColor());
         bool enabled = !item || item->isEnabled();
         if (!enabled)
             tint.setAlphaF(0.35f);
+        QPixmap icon = text.empty() && item && item->imageName() ? tintedIcon(*item->imageName(), tint) : QPixmap();
+        button->setIcon(QIcon(icon));
+        button->setIconSize(QSize(22, 22));
+        button->setText(icon.isNull() ? qt::toQString(text) : QString());
+        button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
         QPalette buttonPalette = button->palette();
         buttonPalette.setColor(QPalette::ButtonText, tint);
         buttonPalette.setColor(QPalette::WindowText, tint);

@@ -4,6 +4,12 @@
 
 namespace kit {
 
+NavigationItem::~NavigationItem()
+{
+    if (m_destroyed)
+        m_destroyed();
+}
+
 void NavigationItem::setTitle(std::optional<std::string> title)
 {
     m_title = std::move(title);

@@ -14,6 +14,11 @@ class BarButtonItem;
 // item that the next screen's bar shows to return to it.
 class NavigationItem {
 public:
+    NavigationItem() = default;
+    NavigationItem(const NavigationItem&) = delete;
+    NavigationItem& operator=(const NavigationItem&) = delete;
+    ~NavigationItem();
+
     using Items = std::vector<std::shared_ptr<BarButtonItem>>;
 
     const std::optional<std::string>& title() const { return m_title; }
@@ -40,6 +45,8 @@ public:
 
     // kit-internal: the bar showing the item redraws on every change.
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+    // kit-internal: the bar forgets the item when it goes.
+    void setDestroyHandler(std::function<void()> handler) { m_destroyed = std::move(handler); }
 
 private:
     void changed();
@@ -50,6 +57,7 @@ private:
     bool m_leftItemsSupplementBackButton = false;
     bool m_hidesBackButton = false;
     std::function<void()> m_changed;
+    std::function<void()> m_destroyed;
 };
 
 } // namespace kit

@@ -46,7 +46,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         QLineEdit::focusInEvent(event);
-        if (focused)
+        // Qt hands a newly active window's focus to its first field: that is not the user starting to edit.
+        bool userChoice = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+        if (focused && userChoice)
             focused();
     }
     void focusOutEvent(QFocusEvent* event) override

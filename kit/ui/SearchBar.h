@@ -98,8 +98,8 @@ private:
     void fieldLostFocus(bool windowChange);
     std::string fieldText() const;
 
-    Field* m_field = nullptr;            // child widget of the bar's widget
-    QWidget* m_cancelButton = nullptr;   // child widget of the bar's widget
+    Field* m_field = nullptr;          // child widget of the bar's widget
+    QWidget* m_cancelButton = nullptr; // child widget of the bar's widget
     std::optional<std::string> m_placeholder;
     std::string m_cancelButtonTitle = "Cancel";
     std::optional<Color> m_barTintColor;

@@ -347,6 +347,8 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentif
                 text(spec, "style") == "done" ? BarButtonItemStyle::Done : BarButtonItemStyle::Plain);
             if (spec.contains(key("enabled")))
                 item->setEnabled(spec.value(key("enabled")).toBool());
+            if (spec.contains(key("image")))
+                item->setImageName(text(spec, "image"));
             if (const auto* action = connections.findAction(text(spec, "action")))
                 item->setAction(action->handler);
             // A segue triggered by the item runs when no action is bound.

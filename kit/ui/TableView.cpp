@@ -315,7 +315,8 @@ Size TableView::visibleSize() const
 {
     double width = frame().width();
     if (contentHeight() > frame().height())
-        width -= m_scrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollArea->verticalScrollBar());
+        width -= m_scrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+            m_scrollArea->verticalScrollBar());
     return { std::max(0.0, width), frame().height() };
 }
 
@@ -339,7 +340,8 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(const Point& point) c
             continue;
         long row;
         if (!section.ends.empty())
-            row = static_cast<long>(std::upper_bound(section.ends.begin(), section.ends.end(), point.y) - section.ends.begin());
+            row = static_cast<long>(std::upper_bound(section.ends.begin(), section.ends.end(), point.y)
+                - section.ends.begin());
         else
             row = m_rowHeight > 0 ? static_cast<long>(std::floor((point.y - section.top) / m_rowHeight)) : section.rows;
         if (row < section.rows)
@@ -398,10 +400,10 @@ void TableView::layoutRows(bool reloadVisible)
                 continue;
             long first, last;
             if (!section.ends.empty()) {
-                first = static_cast<long>(
-                    std::upper_bound(section.ends.begin(), section.ends.end(), visibleTop) - section.ends.begin());
-                last = static_cast<long>(
-                    std::lower_bound(section.ends.begin(), section.ends.end() - 1, visibleBottom) - section.ends.begin());
+                first = static_cast<long>(std::upper_bound(section.ends.begin(), section.ends.end(), visibleTop)
+                    - section.ends.begin());
+                last = static_cast<long>(std::lower_bound(section.ends.begin(), section.ends.end() - 1, visibleBottom)
+                    - section.ends.begin());
             } else {
                 if (m_rowHeight <= 0)
                     continue;
@@ -440,8 +442,8 @@ TableViewCell* TableView::cellFromDataSource(const IndexPath& indexPath)
 {
     m_dequeued.clear();
     TableViewCell* cell = m_dataSource ? m_dataSource->cellForRowAtIndexPath(*this, indexPath) : nullptr;
-    bool owned = cell && cell->m_table == this
-        && std::find(m_dequeued.begin(), m_dequeued.end(), cell) != m_dequeued.end();
+    bool owned
+        = cell && cell->m_table == this && std::find(m_dequeued.begin(), m_dequeued.end(), cell) != m_dequeued.end();
     if (cell && cell->m_table == this && !owned) {
         // A cell kept from an earlier answer: usable if it is not on another row.
         bool shown = indexPathForCell(cell).has_value();
@@ -505,7 +507,8 @@ void TableView::setTableHeaderView(View* header)
             m_header = header;
             m_impl->headerWidget = headerWidget;
             m_impl->headerPreviousParent = headerWidget->parentWidget();
-            m_impl->headerWatch = QObject::connect(headerWidget, &QObject::destroyed, m_scrollArea, [this] { headerDestroyed(); });
+            m_impl->headerWatch
+                = QObject::connect(headerWidget, &QObject::destroyed, m_scrollArea, [this] { headerDestroyed(); });
             headerWidget->setParent(m_scrollArea->viewport());
             headerWidget->setVisible(!header->isHidden());
         }
@@ -558,7 +561,8 @@ void TableView::setContentOffset(const Point& offset, bool)
     layoutRows(false);
 }
 
-void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScrollPosition scrollPosition, bool animated)
+void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScrollPosition scrollPosition,
+    bool animated)
 {
     if (!isValid(indexPath))
         return;

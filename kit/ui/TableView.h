@@ -146,8 +146,8 @@ private:
     class ScrollArea;
     struct Section {
         long rows = 0;
-        double top = 0;            // content y of the first row
-        std::vector<double> ends;  // content y below each row, when the rows differ in height
+        double top = 0;           // content y of the first row
+        std::vector<double> ends; // content y below each row, when the rows differ in height
     };
     bool isValid(const IndexPath& indexPath) const;
     double rowTop(const IndexPath& indexPath) const;

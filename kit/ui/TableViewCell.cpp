@@ -177,7 +177,8 @@ void TableViewCell::placeSeparator()
     if (!m_separator)
         return;
     int width = std::max(0, qRound(frame().width() - leadingInset));
-    int x = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft ? 0 : qRound(leadingInset);
+    int x = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft ? 0
+                                                                                                 : qRound(leadingInset);
     m_separator->setGeometry(x, std::max(0, qRound(frame().height()) - 1), width, 1);
 }
 

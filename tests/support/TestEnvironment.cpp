@@ -34,6 +34,15 @@ std::string bundleDir()
     return dir ? dir : sourceDir() + "/resources";
 }
 
+std::string screenshotDir()
+{
+    const char* dir = std::getenv("RUVEREZU_SCREENSHOT_DIR");
+    std::string folder = dir && *dir ? dir : temporaryHome() + "/screenshots";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
 void pumpEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -15,6 +15,8 @@ const std::string& temporaryHome();
 // The source tree and the built app bundle, from the test's environment.
 std::string sourceDir();
 std::string bundleDir();
+// Where tests draw screens for people to look at: the build's screenshots folder, else one in the temporary home.
+std::string screenshotDir();
 
 // Processes Qt events and the main queue's due work until the predicate holds or the bound passes.
 // Answers the predicate's last value. This waits on a condition, never on a fixed delay.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -379,5 +380,78 @@ TEST(PlistValueAccess, TypedAccessAnswersOnlyForItsType)
     EXPECT_EQ(PlistValue().type(), PlistValue::Type::String);
     EXPECT_EQ(*PlistValue().string(), "");
 }
+
+} // namespace
+
+namespace {
+
+class PropertyListArrayFile : public ::testing::TestWithParam<PlistFormat> { };
+
+TEST_P(PropertyListArrayFile, VisitsEachElementInOrder)
+{
+    TemporaryFolder folder;
+    std::string path = folder.file("array.plist");
+    const PlistValue::Array elements {
+        PlistValue::Dictionary { { "kurdi", arabicWithZwnj }, { "count", 3 }, { "empty", "" } },
+        "plain text",
+        PlistValue::Array { 1, 2 },
+    };
+    ASSERT_TRUE(kit::writePropertyListFile(elements, path, GetParam()));
+
+    std::vector<std::size_t> indexes;
+    std::vector<PlistValue> values;
+    kit::PlistArrayReadResult read
+        = kit::readPropertyListArrayFile(path, [&](std::size_t index, const kit::PlistElement& element) {
+              indexes.push_back(index);
+              values.push_back(element.value());
+              if (index == 0) {
+                  EXPECT_TRUE(element.isDictionary());
+                  EXPECT_EQ(element.stringForKey("kurdi"), arabicWithZwnj);
+                  EXPECT_EQ(element.stringForKey("empty"), "");
+                  EXPECT_EQ(element.stringForKey("Kurdi"), std::nullopt); // keys are case-sensitive
+                  EXPECT_EQ(element.stringForKey("count"), std::nullopt); // not a text
+                  EXPECT_EQ(element.stringForKey("absent"), std::nullopt);
+              } else {
+                  EXPECT_FALSE(element.isDictionary());
+                  EXPECT_EQ(element.stringForKey("kurdi"), std::nullopt);
+              }
+          });
+    EXPECT_TRUE(read.read) << read.error.message;
+    EXPECT_EQ(read.rootType, PlistValue::Type::Array);
+    EXPECT_EQ(indexes, (std::vector<std::size_t> { 0, 1, 2 }));
+    EXPECT_EQ(values, elements);
+}
+
+TEST_P(PropertyListArrayFile, ARootOfAnotherTypeIsNamedAndNothingIsVisited)
+{
+    TemporaryFolder folder;
+    std::string path = folder.file("dictionary.plist");
+    ASSERT_TRUE(kit::writePropertyListFile(PlistValue::Dictionary { { "a", 1 } }, path, GetParam()));
+    int visits = 0;
+    auto read = kit::readPropertyListArrayFile(path, [&](std::size_t, const kit::PlistElement&) { ++visits; });
+    EXPECT_TRUE(read.read);
+    EXPECT_EQ(read.rootType, PlistValue::Type::Dictionary);
+    EXPECT_EQ(visits, 0);
+}
+
+TEST_P(PropertyListArrayFile, AnUnreadableFileGivesTheReason)
+{
+    TemporaryFolder folder;
+    std::string path = folder.file("cut.plist");
+    std::string whole = kit::writePropertyList(PlistValue::Array { "a", "b", arabicWithZwnj }, GetParam());
+    writeBytes(path, whole.substr(0, whole.size() / 2));
+    int visits = 0;
+    auto read = kit::readPropertyListArrayFile(path, [&](std::size_t, const kit::PlistElement&) { ++visits; });
+    EXPECT_FALSE(read.read);
+    EXPECT_NE(read.error.message.find(path), std::string::npos) << read.error.message;
+    EXPECT_EQ(visits, 0);
+
+    auto missing = kit::readPropertyListArrayFile(folder.file("absent.plist"), {});
+    EXPECT_FALSE(missing.read);
+    EXPECT_NE(missing.error.message.find("absent.plist"), std::string::npos) << missing.error.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEncodings, PropertyListArrayFile, ::testing::Values(PlistFormat::Xml, PlistFormat::Binary),
+    [](const auto& row) { return std::string(formatName(row.param)); });
 
 } // namespace

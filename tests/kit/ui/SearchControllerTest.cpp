@@ -1,9 +1,9 @@
 // The search bar and the search controller: editing makes the search active and tells the updater once
 // per change, the cancel button ends it, the bar keeps Kurdish text byte for byte, and its colours come
 // from the bar, then the appearance proxy.
+#include "kit/ui/SearchController.h"
 #include "kit/foundation/Text.h"
 #include "kit/ui/SearchBar.h"
-#include "kit/ui/SearchController.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
@@ -27,7 +27,8 @@ const std::string kurdishQuery = "\xD8\xAE\xD9\x88\xDB\x8E\xD9\x86\xD8\xAF\xD9\x
                                  "\xD8\xB2\xD8\xA7\xD9\x86\xD8\xB3\xD8\xAA\xDB\x8C";
 // "Search" and "Cancel" in Sorani.
 const std::string kurdishSearch = "\xDA\xAF\xDB\x95\xDA\x95\xD8\xA7\xD9\x86";
-const std::string kurdishCancel = "\xD9\x87\xDB\x95\xDA\xB5\xD9\x88\xDB\x95\xD8\xB4\xD8\xA7\xD9\x86\xD8\xAF\xD9\x86\xDB\x95\xD9\x88\xDB\x95";
+const std::string kurdishCancel
+    = "\xD9\x87\xDB\x95\xDA\xB5\xD9\x88\xDB\x95\xD8\xB4\xD8\xA7\xD9\x86\xD8\xAF\xD9\x86\xDB\x95\xD9\x88\xDB\x95";
 
 // Records each update with the state the controller was in.
 struct RecordingUpdater : kit::SearchResultsUpdating {
@@ -63,7 +64,10 @@ struct SearchFixture : testing::Test {
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }
     QLineEdit* field() const { return bar.widget()->findChild<QLineEdit*>(); }
-    QToolButton* cancelButton() const { return bar.widget()->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly); }
+    QToolButton* cancelButton() const
+    {
+        return bar.widget()->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+    }
 };
 
 TEST_F(SearchFixture, BeginningToEditMakesTheSearchActiveWithOneUpdate)
@@ -301,8 +305,10 @@ TEST_F(DimmingFixture, AnActiveSearchDimsTheTableBelowTheBar)
     EXPECT_LT(layer->palette().color(QPalette::Window).alpha(), 255);
     // A tap on the dimmed rows ends the search.
     QPointF inside(10, 100);
-    QMouseEvent press(QEvent::MouseButtonPress, inside, layer->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, inside, layer->mapToGlobal(inside), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, layer->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, layer->mapToGlobal(inside), Qt::LeftButton, Qt::NoButton,
+        Qt::NoModifier);
     QApplication::sendEvent(layer, &press);
     QApplication::sendEvent(layer, &release);
     EXPECT_FALSE(search.isActive());

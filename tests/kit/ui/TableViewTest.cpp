@@ -1,6 +1,7 @@
 // The table view: only the rows on screen have cells, cells are reused as rows scroll by, a tap selects
 // and runs the cell's storyboard event before the delegate hears of it, the header is shown but not owned,
 // and the table view controller loads the rows and clears the selection as its screen appears.
+#include "kit/ui/TableView.h"
 #include "kit/foundation/ClassRegistry.h"
 #include "kit/ui/Connections.h"
 #include "kit/ui/Font.h"
@@ -10,7 +11,6 @@
 #include "kit/ui/SearchController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/StoryboardSegue.h"
-#include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TableViewController.h"
 #include "kit/ui/View.h"
@@ -177,15 +177,15 @@ TEST_F(TableFixture, SectionsAndMeasuredRowsArePlacedOneAfterAnother)
     EXPECT_EQ(table.rectForRowAtIndexPath(row(1, 2)), kit::Rect::make(0, 188, 320, 100));
     EXPECT_EQ(table.indexPathForRowAtPoint({ 10, 150 }), row(0, 2));
     EXPECT_EQ(table.indexPathForRowAtPoint({ 10, 1000 }), std::nullopt);
-    EXPECT_EQ(table.indexPathsForVisibleRows(), (std::vector<IndexPath> { row(0), row(1), row(0, 2), row(1, 2), row(2, 2) }));
+    EXPECT_EQ(table.indexPathsForVisibleRows(),
+        (std::vector<IndexPath> { row(0), row(1), row(0, 2), row(1, 2), row(2, 2) }));
     EXPECT_EQ(table.numberOfSections(), 3);
     EXPECT_EQ(table.numberOfRowsInSection(1), 0);
 
     // No answer for the first row: every row keeps the row height, and no other row is asked.
     sections.heightsAsked = 0;
-    sections.height = [](const IndexPath& indexPath) {
-        return indexPath.row == 1 ? std::optional<double>(100) : std::nullopt;
-    };
+    sections.height
+        = [](const IndexPath& indexPath) { return indexPath.row == 1 ? std::optional<double>(100) : std::nullopt; };
     table.reloadData();
     EXPECT_EQ(sections.heightsAsked, 1);
     EXPECT_EQ(table.rectForRowAtIndexPath(row(1, 2)), kit::Rect::make(0, 88 + 44, 320, 44));
@@ -215,13 +215,14 @@ TEST_F(TableFixture, ATapSelectsThenRunsTheCellEventThenTellsTheDelegate)
         source.events.push_back("cell event " + std::to_string(table.indexPathForCell(cell)->row));
         selectedDuringEvent.push_back(table.indexPathForSelectedRow());
     }));
-    EXPECT_FALSE(table.addAction("cell:Other", [](kit::Object*) { }));
-    EXPECT_FALSE(table.addAction("touchUpInside", [](kit::Object*) { }));
+    EXPECT_FALSE(table.addAction("cell:Other", [](kit::Object*) {}));
+    EXPECT_FALSE(table.addAction("touchUpInside", [](kit::Object*) {}));
     table.reloadData();
 
     table.tapRowAtIndexPath(row(2));
     table.tapRowAtIndexPath(row(5));
-    EXPECT_THAT(source.events, testing::ElementsAre("cell event 2", "didSelect 2", "didDeselect 2", "cell event 5", "didSelect 5"));
+    EXPECT_THAT(source.events,
+        testing::ElementsAre("cell event 2", "didSelect 2", "didDeselect 2", "cell event 5", "didSelect 5"));
     EXPECT_THAT(selectedDuringEvent, testing::ElementsAre(row(2), row(5)));
     EXPECT_EQ(table.indexPathForSelectedRow(), row(5));
     EXPECT_TRUE(table.cellForRowAtIndexPath(row(5))->isSelected());
@@ -325,9 +326,12 @@ TEST(TableViewCellTest, SubtitleLabelsStackFromTheLeadingEdge)
     const std::string kurdish = "\xD8\xB2\xD8\xA7\xD9\x86\xD8\xB3\xD8\xAA\xDB\x8C"; // زانستی
     const SubtitleCase cases[] = {
         { "EnglishLeftToRight", kit::SemanticContentAttribute::ForceLeftToRight, "Atom", "Physics", Qt::AlignLeft },
-        { "KurdishInLeftToRight", kit::SemanticContentAttribute::ForceLeftToRight, kurdish.c_str(), "Physics", Qt::AlignLeft },
-        { "KurdishRightToLeft", kit::SemanticContentAttribute::ForceRightToLeft, kurdish.c_str(), kurdish.c_str(), Qt::AlignRight },
-        { "EnglishInRightToLeft", kit::SemanticContentAttribute::ForceRightToLeft, "Atom", kurdish.c_str(), Qt::AlignRight },
+        { "KurdishInLeftToRight", kit::SemanticContentAttribute::ForceLeftToRight, kurdish.c_str(), "Physics",
+            Qt::AlignLeft },
+        { "KurdishRightToLeft", kit::SemanticContentAttribute::ForceRightToLeft, kurdish.c_str(), kurdish.c_str(),
+            Qt::AlignRight },
+        { "EnglishInRightToLeft", kit::SemanticContentAttribute::ForceRightToLeft, "Atom", kurdish.c_str(),
+            Qt::AlignRight },
     };
     for (const SubtitleCase& c : cases) {
         kit::View::appearance().setSemanticContentAttribute(c.direction);
@@ -368,7 +372,8 @@ TEST_F(TableFixture, TheHeaderIsShownButNotOwned)
         kit::SearchController search(nullptr);
         table.setTableHeaderView(search.searchBar());
         EXPECT_EQ(table.tableHeaderView(), search.searchBar());
-        EXPECT_EQ(search.searchBar()->widget()->parentWidget(), static_cast<QAbstractScrollArea*>(table.widget())->viewport());
+        EXPECT_EQ(search.searchBar()->widget()->parentWidget(),
+            static_cast<QAbstractScrollArea*>(table.widget())->viewport());
         EXPECT_EQ(table.rectForRowAtIndexPath(row(0)).minY(), 44);
         EXPECT_EQ(table.indexPathsForVisibleRows(), rows(0, 8));
         EXPECT_EQ(search.searchBar()->frame().width(), table.rectForRowAtIndexPath(row(0)).width());
@@ -443,8 +448,10 @@ TEST_F(ShownTableFixture, ATableInAWindowLoadsItselfAndFollowsClicksAndTheWheel)
     ASSERT_NE(third, nullptr);
     QWidget* label = third->textLabel()->widget();
     QPointF inside(20, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, inside, label->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, inside, label->mapToGlobal(inside), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, label->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, label->mapToGlobal(inside), Qt::LeftButton, Qt::NoButton,
+        Qt::NoModifier);
     QApplication::sendEvent(label, &press);
     QApplication::sendEvent(label, &release);
     EXPECT_THAT(source.events, testing::ElementsAre("didSelect 3"));
@@ -459,7 +466,8 @@ TEST_F(ShownTableFixture, ATableInAWindowLoadsItselfAndFollowsClicksAndTheWheel)
     IndexPath top = shown->indexPathsForVisibleRows().front();
     EXPECT_EQ(top, shown->indexPathForRowAtPoint({ 0, shown->contentOffset().y }));
     kit::TableViewCell* topCell = shown->cellForRowAtIndexPath(top);
-    EXPECT_EQ(topCell->widget()->geometry().top(), qRound(shown->rectForRowAtIndexPath(top).minY() - shown->contentOffset().y));
+    EXPECT_EQ(topCell->widget()->geometry().top(),
+        qRound(shown->rectForRowAtIndexPath(top).minY() - shown->contentOffset().y));
 }
 
 // A table screen whose appearances a navigation controller drives; it sets the flag after the base's
@@ -582,8 +590,10 @@ std::string termStoryboard(const std::string& tableProperties, const std::string
     "terms": { "class": "TermListScreen", "title": "Terms",
       "view": { "size": [320, 480], "subviews": [
         { "class": "TableView", "outlet": "tableView", "frame": [0, 0, 320, 480],
-          "autoresizing": ["flexibleWidth", "flexibleHeight"], "actions": )" + tableActions + R"(,
-          "properties": )" + tableProperties + R"( } ] },
+          "autoresizing": ["flexibleWidth", "flexibleHeight"], "actions": )"
+        + tableActions + R"(,
+          "properties": )"
+        + tableProperties + R"( } ] },
       "segues": [ { "identifier": "showTerm", "kind": "show", "destination": "term",
                     "trigger": "tableView", "event": "cell:Cell" } ] },
     "term": { "class": "kit.ViewController", "title": "Term" }
@@ -635,7 +645,8 @@ TEST(TableViewStoryboardTest, ACellEventCanBindAnAction)
     auto loaded = kit::Storyboard::loadFromText("Terms",
         termStoryboard(goodTableProperties, R"([ { "event": "cell:Cell", "selector": "rowTapped:" } ])"));
     ASSERT_TRUE(loaded.storyboard) << loaded.error;
-    auto screen = std::dynamic_pointer_cast<TermListScreen>(loaded.storyboard->instantiateViewControllerWithIdentifier("terms"));
+    auto screen = std::dynamic_pointer_cast<TermListScreen>(
+        loaded.storyboard->instantiateViewControllerWithIdentifier("terms"));
     ASSERT_NE(screen, nullptr);
     kit::TableView* table = screen->tableView();
     table->reloadData();
