@@ -56,9 +56,9 @@ void appendUtf8(std::string& out, char32_t c)
 }
 
 // Letters of the Sorani alphabet (Arabic script).
-constexpr char32_t soraniLetters[] = { 0x0627, 0x0628, 0x067E, 0x062A, 0x062C, 0x0686, 0x062D, 0x062E, 0x062F,
-    0x0631, 0x0695, 0x0632, 0x0698, 0x0633, 0x0634, 0x0639, 0x063A, 0x0641, 0x06A4, 0x0642, 0x06A9, 0x06AF,
-    0x0644, 0x06B5, 0x0645, 0x0646, 0x0648, 0x06C6, 0x06D5, 0x06CC, 0x06CE, 0x0647 };
+constexpr char32_t soraniLetters[] = { 0x0627, 0x0628, 0x067E, 0x062A, 0x062C, 0x0686, 0x062D, 0x062E, 0x062F, 0x0631,
+    0x0695, 0x0632, 0x0698, 0x0633, 0x0634, 0x0639, 0x063A, 0x0641, 0x06A4, 0x0642, 0x06A9, 0x06AF, 0x0644, 0x06B5,
+    0x0645, 0x0646, 0x0648, 0x06C6, 0x06D5, 0x06CC, 0x06CE, 0x0647 };
 constexpr char32_t zeroWidthNonJoiner = 0x200C;
 
 // Sorani-looking words of `letters` characters in all, a zero-width non-joiner inside the first word.
@@ -192,8 +192,12 @@ const bool registered = [] {
             std::string suffix = std::string("/") + encodingName(format);
             std::string load = "BM_GlossaryLoad" + suffix;
             std::string bare = "BM_BarePlistParse" + suffix;
-            benchmark::RegisterBenchmark(load.c_str(), BM_GlossaryLoad, format)->Arg(size)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(bare.c_str(), BM_BarePlistParse, format)->Arg(size)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(load.c_str(), BM_GlossaryLoad, format)
+                ->Arg(size)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(bare.c_str(), BM_BarePlistParse, format)
+                ->Arg(size)
+                ->Unit(benchmark::kMillisecond);
             bench::addRatioGoal(load + "/" + std::to_string(size), bare + "/" + std::to_string(size), loadLimit);
         }
     }

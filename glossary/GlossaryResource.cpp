@@ -89,21 +89,21 @@ void loadDefinitionsFromFile(const std::string& path, std::vector<DefKu>& defsAr
     // Element by element: only the four texts of each entry are converted, straight into its record.
     kit::PlistArrayReadResult read
         = kit::readPropertyListArrayFile(path, [&](std::size_t index, const kit::PlistElement& element) {
-        // Entries are numbered from 1 in the log, as a reader of the file counts them.
-        auto skipped = [&](const std::string& why) {
-            kit::NSLog(name + ": entry " + std::to_string(index + 1) + " skipped: " + why);
-        };
-        if (!element.isDictionary()) {
-            skipped(std::string("it is ") + describe(element.type()) + ", not a dictionary");
-            return;
-        }
-        DefKu record;
-        if (!readEntry(element, record, problem)) {
-            skipped(problem);
-            return;
-        }
-        defsArray.push_back(std::move(record));
-    });
+              // Entries are numbered from 1 in the log, as a reader of the file counts them.
+              auto skipped = [&](const std::string& why) {
+                  kit::NSLog(name + ": entry " + std::to_string(index + 1) + " skipped: " + why);
+              };
+              if (!element.isDictionary()) {
+                  skipped(std::string("it is ") + describe(element.type()) + ", not a dictionary");
+                  return;
+              }
+              DefKu record;
+              if (!readEntry(element, record, problem)) {
+                  skipped(problem);
+                  return;
+              }
+              defsArray.push_back(std::move(record));
+          });
     if (!read.read) {
         kit::NSLog(name + ": cannot be read: " + read.error.message + "; the glossary is empty");
         return;

@@ -39,10 +39,7 @@ struct MainQueue::State {
         return std::llround(nanos);
     }
 
-    double clock() const
-    {
-        return static_cast<double>(manual ? manualNanos : steady.nsecsElapsed()) / 1e9;
-    }
+    double clock() const { return static_cast<double>(manual ? manualNanos : steady.nsecsElapsed()) / 1e9; }
 
     bool isDue(const Entry& entry, double now) const
     {

@@ -67,18 +67,51 @@ PlistValue::Type PlistValue::type() const
     return static_cast<Type>(m_value.index());
 }
 
-const std::string* PlistValue::string() const { return std::get_if<std::string>(&m_value); }
-const std::int64_t* PlistValue::integer() const { return std::get_if<std::int64_t>(&m_value); }
-const double* PlistValue::real() const { return std::get_if<double>(&m_value); }
-const bool* PlistValue::boolean() const { return std::get_if<bool>(&m_value); }
-const PlistValue::Date* PlistValue::date() const { return std::get_if<Date>(&m_value); }
-const PlistValue::Data* PlistValue::data() const { return std::get_if<Data>(&m_value); }
-const PlistValue::Array* PlistValue::array() const { return std::get_if<Array>(&m_value); }
-const PlistValue::Dictionary* PlistValue::dictionary() const { return std::get_if<Dictionary>(&m_value); }
+const std::string* PlistValue::string() const
+{
+    return std::get_if<std::string>(&m_value);
+}
+const std::int64_t* PlistValue::integer() const
+{
+    return std::get_if<std::int64_t>(&m_value);
+}
+const double* PlistValue::real() const
+{
+    return std::get_if<double>(&m_value);
+}
+const bool* PlistValue::boolean() const
+{
+    return std::get_if<bool>(&m_value);
+}
+const PlistValue::Date* PlistValue::date() const
+{
+    return std::get_if<Date>(&m_value);
+}
+const PlistValue::Data* PlistValue::data() const
+{
+    return std::get_if<Data>(&m_value);
+}
+const PlistValue::Array* PlistValue::array() const
+{
+    return std::get_if<Array>(&m_value);
+}
+const PlistValue::Dictionary* PlistValue::dictionary() const
+{
+    return std::get_if<Dictionary>(&m_value);
+}
 
-std::string* PlistValue::string() { return std::get_if<std::string>(&m_value); }
-PlistValue::Array* PlistValue::array() { return std::get_if<Array>(&m_value); }
-PlistValue::Dictionary* PlistValue::dictionary() { return std::get_if<Dictionary>(&m_value); }
+std::string* PlistValue::string()
+{
+    return std::get_if<std::string>(&m_value);
+}
+PlistValue::Array* PlistValue::array()
+{
+    return std::get_if<Array>(&m_value);
+}
+PlistValue::Dictionary* PlistValue::dictionary()
+{
+    return std::get_if<Dictionary>(&m_value);
+}
 
 const PlistValue* PlistValue::objectForKey(std::string_view key) const
 {
@@ -273,7 +306,7 @@ bool readFile(const std::string& path, std::string& bytes, std::string& reason)
         reason = "cannot open " + path + ": " + systemError(errno);
         return false;
     }
-    struct stat info {};
+    struct stat info { };
     std::size_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
     // One byte more than the file's size, so that the end shows without growing the buffer.
     bytes.resize(expected + 1);

@@ -27,17 +27,17 @@ public:
 
     enum class Type { String, Integer, Real, Boolean, Date, Data, Array, Dictionary };
 
-    PlistValue();                          // an empty text
-    PlistValue(std::string text);          // NOLINT(google-explicit-constructor): values read naturally
-    PlistValue(const char* text);          // NOLINT(google-explicit-constructor)
-    PlistValue(std::int64_t integer);      // NOLINT(google-explicit-constructor)
-    PlistValue(int integer);               // NOLINT(google-explicit-constructor)
-    PlistValue(double real);               // NOLINT(google-explicit-constructor)
-    PlistValue(bool boolean);              // NOLINT(google-explicit-constructor)
-    PlistValue(Date date);                 // NOLINT(google-explicit-constructor)
-    PlistValue(Data data);                 // NOLINT(google-explicit-constructor)
-    PlistValue(Array array);               // NOLINT(google-explicit-constructor)
-    PlistValue(Dictionary dictionary);     // NOLINT(google-explicit-constructor)
+    PlistValue();                      // an empty text
+    PlistValue(std::string text);      // NOLINT(google-explicit-constructor): values read naturally
+    PlistValue(const char* text);      // NOLINT(google-explicit-constructor)
+    PlistValue(std::int64_t integer);  // NOLINT(google-explicit-constructor)
+    PlistValue(int integer);           // NOLINT(google-explicit-constructor)
+    PlistValue(double real);           // NOLINT(google-explicit-constructor)
+    PlistValue(bool boolean);          // NOLINT(google-explicit-constructor)
+    PlistValue(Date date);             // NOLINT(google-explicit-constructor)
+    PlistValue(Data data);             // NOLINT(google-explicit-constructor)
+    PlistValue(Array array);           // NOLINT(google-explicit-constructor)
+    PlistValue(Dictionary dictionary); // NOLINT(google-explicit-constructor)
 
     Type type() const;
     bool isString() const { return type() == Type::String; }
@@ -121,7 +121,7 @@ PlistArrayReadResult readPropertyListArrayFile(const std::string& path, const Pl
 // the target) and answers whether it succeeded, with the reason in `error` when one is given.
 // Dates keep microseconds in the binary encoding and whole seconds in XML, between 1933 and 2069.
 std::string writePropertyList(const PlistValue& value, PlistFormat format);
-bool writePropertyListFile(
-    const PlistValue& value, const std::string& path, PlistFormat format, PlistError* error = nullptr);
+bool writePropertyListFile(const PlistValue& value, const std::string& path, PlistFormat format,
+    PlistError* error = nullptr);
 
 } // namespace kit

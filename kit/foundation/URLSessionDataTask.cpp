@@ -159,7 +159,9 @@ URLSessionDataTask::~URLSessionDataTask()
 {
     if (m_reply) {
         QObject::disconnect(m_reply, nullptr, nullptr, nullptr);
-        m_reply->abort();
+        // Aborting a reply that has already ended makes Qt report its error twice.
+        if (m_reply->isRunning())
+            m_reply->abort();
         m_reply->deleteLater();
     }
 }
@@ -181,9 +183,9 @@ void URLSessionDataTask::cancel()
     m_cancelRequested = true;
     if (!m_keepAlive)
         m_keepAlive = shared_from_this();
-    if (m_reply)
+    if (m_reply && m_reply->isRunning())
         m_reply->abort(); // finishes the reply at once; replyFinished() sees the cancel
-    else
+    else if (!m_reply)
         failWith(NSURLErrorCancelled);
 }
 

@@ -11,6 +11,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/SplitViewController.h"
 #include "kit/ui/StoryboardSegue.h"
+#include "kit/ui/TableViewController.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 
@@ -478,6 +479,7 @@ void registerKitClasses()
         registerClass<ViewController>("kit.ViewController");
         registerClass<NavigationController>("kit.NavigationController");
         registerClass<SplitViewController>("kit.SplitViewController");
+        registerClass<TableViewController>("kit.TableViewController");
         return true;
     }();
     (void)registered;

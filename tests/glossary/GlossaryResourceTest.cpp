@@ -30,7 +30,8 @@ using kit::PlistFormat;
 using kit::PlistValue;
 
 // Texts as bytes, so that the zero-width non-joiner cannot go missing in an editor.
-const std::string kurdishWithZwnj = "\xda\x95\xd9\x88\xd9\x88\xdb\x95\xda\xa9\xe2\x80\x8c\xd9\x86\xd8\xa7\xd8\xb3\xdb\x8c";
+const std::string kurdishWithZwnj
+    = "\xda\x95\xd9\x88\xd9\x88\xdb\x95\xda\xa9\xe2\x80\x8c\xd9\x86\xd8\xa7\xd8\xb3\xdb\x8c";
 const std::string definitionWithZwnj = "\xd8\xb2\xd8\xa7\xd9\x86\xd8\xb3\xd8\xaa\xe2\x80\x8c\xdb\x8c \xda\xa9\xdb\x86";
 const std::string picture = "https://commons.wikimedia.org/wiki/File:Leaf.jpg";
 
@@ -121,7 +122,8 @@ const std::vector<GoodCase>& goodCases()
         { "file order kept, no sorting",
             PlistValue::Array { element("Zinc", "z", "zz", "https://z"), element("Acid", "a", "aa", "https://a") },
             { { "Zinc", "z", "zz", "https://z" }, { "Acid", "a", "aa", "https://a" } } },
-        { "no english", PlistValue::Array { element(std::nullopt, "k", "t", "w") }, { { std::nullopt, "k", "t", "w" } } },
+        { "no english", PlistValue::Array { element(std::nullopt, "k", "t", "w") },
+            { { std::nullopt, "k", "t", "w" } } },
         { "numeric english", PlistValue::Array { element(PlistValue(42), "k", "t", "w") },
             { { std::nullopt, "k", "t", "w" } } },
         { "date english", PlistValue::Array { element(PlistValue(PlistValue::Date { 599529600 }), "k", "t", "w") },
@@ -133,10 +135,10 @@ const std::vector<GoodCase>& goodCases()
         { "whitespace kept", PlistValue::Array { element(" Leaf ", " k\n", "\tt ", "w ") },
             { { " Leaf ", " k\n", "\tt ", "w " } } },
         { "keys differing only by case not read",
-            PlistValue::Array { with(with(with(with(element(std::nullopt, "k", "t", "w"), "English", "Leaf"), "Kurdi",
-                                               "other"),
-                                          "TextDetail", "other"),
-                "WebImage", "other") },
+            PlistValue::Array {
+                with(with(with(with(element(std::nullopt, "k", "t", "w"), "English", "Leaf"), "Kurdi", "other"),
+                         "TextDetail", "other"),
+                    "WebImage", "other") },
             { { std::nullopt, "k", "t", "w" } } },
         { "Arabic with ZWNJ byte exact", PlistValue::Array { leafElement() }, { leafRecord() } },
     };
@@ -211,14 +213,12 @@ const std::vector<BadCase>& badCases()
             { leafRecord(), otherRecord }, { "Defs-Ku.plist: entry 2 skipped: it is a text, not a dictionary" } },
         { "element is a number", File::Value, PlistValue::Array { 42, leafElement() }, {}, { leafRecord() },
             { "Defs-Ku.plist: entry 1 skipped: it is an integer, not a dictionary" } },
-        { "element lacks kurdi", File::Value, PlistValue::Array { leafElement(), without(other, "kurdi"), other },
-            {}, { leafRecord(), otherRecord },
-            { "Defs-Ku.plist: entry 2 skipped: \"kurdi\" is missing or not text" } },
-        { "element lacks textDetail", File::Value,
-            PlistValue::Array { without(leafElement(), "textDetail"), other }, {}, { otherRecord },
-            { "Defs-Ku.plist: entry 1 skipped: \"textDetail\" is missing or not text" } },
-        { "element lacks webImage", File::Value, PlistValue::Array { other, without(leafElement(), "webImage") },
-            {}, { otherRecord }, { "Defs-Ku.plist: entry 2 skipped: \"webImage\" is missing or not text" } },
+        { "element lacks kurdi", File::Value, PlistValue::Array { leafElement(), without(other, "kurdi"), other }, {},
+            { leafRecord(), otherRecord }, { "Defs-Ku.plist: entry 2 skipped: \"kurdi\" is missing or not text" } },
+        { "element lacks textDetail", File::Value, PlistValue::Array { without(leafElement(), "textDetail"), other },
+            {}, { otherRecord }, { "Defs-Ku.plist: entry 1 skipped: \"textDetail\" is missing or not text" } },
+        { "element lacks webImage", File::Value, PlistValue::Array { other, without(leafElement(), "webImage") }, {},
+            { otherRecord }, { "Defs-Ku.plist: entry 2 skipped: \"webImage\" is missing or not text" } },
         { "non-text webImage", File::Value,
             PlistValue::Array { with(leafElement(), "webImage", PlistValue::Data { 1, 2 }), other }, {},
             { otherRecord }, { "Defs-Ku.plist: entry 1 skipped: \"webImage\" is missing or not text" } },
@@ -296,8 +296,8 @@ protected:
 TEST_F(GlossaryFromBundle, LoadsTheBundlesDefsKu)
 {
     GlossaryFolder bundle;
-    ASSERT_TRUE(kit::writePropertyListFile(
-        PlistValue::Array { leafElement(), element(std::nullopt, "k", "t", "w") }, bundle.glossary(), PlistFormat::Binary));
+    ASSERT_TRUE(kit::writePropertyListFile(PlistValue::Array { leafElement(), element(std::nullopt, "k", "t", "w") },
+        bundle.glossary(), PlistFormat::Binary));
     kit::Bundle::setMainBundlePath(bundle.path().string());
 
     testing_support::LogCapture log;

@@ -23,7 +23,8 @@ using kit::PlistFormat;
 using kit::PlistValue;
 
 // Texts as bytes, so that invisible characters cannot go missing in an editor.
-const std::string arabicWithZwnj = "\xda\x95\xd9\x88\xd9\x88\xdb\x95\xda\xa9\xe2\x80\x8c\xd9\x86\xd8\xa7\xd8\xb3\xdb\x8c";
+const std::string arabicWithZwnj
+    = "\xda\x95\xd9\x88\xd9\x88\xdb\x95\xda\xa9\xe2\x80\x8c\xd9\x86\xd8\xa7\xd8\xb3\xdb\x8c";
 const std::string emojiText = "\xf0\x9f\x98\x80 \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x94\xac \xf0\x9f\x8c\x8d";
 
 std::string gtestName(const std::string& text)
@@ -152,9 +153,7 @@ TEST_P(PropertyListRoundTrip, ThroughAFile)
 
 INSTANTIATE_TEST_SUITE_P(BothEncodings, PropertyListRoundTrip,
     ::testing::Combine(::testing::ValuesIn(roundTripCases()), ::testing::Values(PlistFormat::Xml, PlistFormat::Binary)),
-    [](const auto& row) {
-        return gtestName(std::get<0>(row.param).name) + "_" + formatName(std::get<1>(row.param));
-    });
+    [](const auto& row) { return gtestName(std::get<0>(row.param).name) + "_" + formatName(std::get<1>(row.param)); });
 
 // Texts survive byte for byte, not just as equal values: binary property lists store non-ASCII text as UTF-16.
 TEST(PropertyListText, BinaryStoresNonAsciiAsUtf16AndReadsIdenticalUtf8)
@@ -193,12 +192,13 @@ TEST(PropertyListDates, FractionsOfASecond)
 
 // A binary property list written by another implementation (Python's plistlib, which follows Apple's
 // writer): UTF-16 texts with a ZWNJ and surrogate pairs, a negative and a 64-bit integer, a date, data.
-const char* const foreignBinaryHex = "62706c6973743030d90102030405060708090a0b0c0d0e0f1017185362696755627974657355636f756e7455656d6f6a6957"
-                                     "656e676c697368556b75726469546c69737455726174696f547768656e130000000165a0bc004300ff1013ffffffffffffff"
-                                     "f968d83ddc69200dd83ddd2c0020d83cdf0d5742696f6c6f67796f10120632062706460633062a200c06cc002006a906c606"
-                                     "4506d506b5062706cc06d5062a06cca4111213140908556173636969d11516566e65737465646906950648064806d506a906"
-                                     "460627063306cc233fd00000000000003341c1de0c40000000081b1f252b31393f444a4f585c65767ea5aaabacb2b5bccfd8"
-                                     "00000000000001010000000000000019000000000000000000000000000000e1";
+const char* const foreignBinaryHex
+    = "62706c6973743030d90102030405060708090a0b0c0d0e0f1017185362696755627974657355636f756e7455656d6f6a6957"
+      "656e676c697368556b75726469546c69737455726174696f547768656e130000000165a0bc004300ff1013ffffffffffffff"
+      "f968d83ddc69200dd83ddd2c0020d83cdf0d5742696f6c6f67796f10120632062706460633062a200c06cc002006a906c606"
+      "4506d506b5062706cc06d5062a06cca4111213140908556173636969d11516566e65737465646906950648064806d506a906"
+      "460627063306cc233fd00000000000003341c1de0c40000000081b1f252b31393f444a4f585c65767ea5aaabacb2b5bccfd8"
+      "00000000000001010000000000000019000000000000000000000000000000e1";
 
 std::string fromHex(std::string_view hex)
 {
@@ -244,16 +244,20 @@ TEST(PropertyListFiles, ReadsHandWrittenXml)
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n<!-- a comment -->\n<dict>\n"
         "\t<key>reference</key><string>a&#x200C;b &lt;&amp;&gt;</string>\n"
-        "\t<key>raw</key><string>" + arabicWithZwnj + "</string>\n"
-        "\t<key>number</key><integer>-42</integer>\n"
-        "\t<key>empty</key><string></string>\n"
-        "\t<key>flag</key><true/>\n"
-        "</dict>\n</plist>\n");
+        "\t<key>raw</key><string>"
+            + arabicWithZwnj
+            + "</string>\n"
+              "\t<key>number</key><integer>-42</integer>\n"
+              "\t<key>empty</key><string></string>\n"
+              "\t<key>flag</key><true/>\n"
+              "</dict>\n</plist>\n");
     auto read = kit::readPropertyListFile(path);
     ASSERT_TRUE(read.value) << read.error.message;
     EXPECT_EQ(*read.value,
-        PlistValue(PlistValue::Dictionary { { "reference", "a\xe2\x80\x8c" "b <&>" }, { "raw", arabicWithZwnj },
-            { "number", -42 }, { "empty", "" }, { "flag", true } }));
+        PlistValue(PlistValue::Dictionary { { "reference",
+                                                "a\xe2\x80\x8c"
+                                                "b <&>" },
+            { "raw", arabicWithZwnj }, { "number", -42 }, { "empty", "" }, { "flag", true } }));
 }
 
 TEST(PropertyListFiles, ReadsTheBundlesInfoPlist)

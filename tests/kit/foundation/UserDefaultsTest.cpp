@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,7 +19,8 @@ namespace fs = std::filesystem;
 using kit::PlistValue;
 using kit::UserDefaults;
 
-const std::string arabicWithZwnj = "\xda\x95\xd9\x88\xd9\x88\xdb\x95\xda\xa9\xe2\x80\x8c\xd9\x86\xd8\xa7\xd8\xb3\xdb\x8c";
+const std::string arabicWithZwnj
+    = "\xda\x95\xd9\x88\xd9\x88\xdb\x95\xda\xa9\xe2\x80\x8c\xd9\x86\xd8\xa7\xd8\xb3\xdb\x8c";
 
 UserDefaults& defaults()
 {
@@ -120,6 +122,11 @@ struct DamagedFile {
     const char* name;
     std::string bytes;
 };
+
+void PrintTo(const DamagedFile& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class UserDefaultsDamagedFile : public UserDefaultsTest, public ::testing::WithParamInterface<DamagedFile> { };
 
