@@ -11,7 +11,7 @@ namespace {
 
 struct Goal {
     std::string candidate;
-    std::string baseline;
+    std::string baseline; // empty: the limit is in seconds
     double limit;
 };
 
@@ -60,6 +60,11 @@ void addRatioGoal(std::string candidate, std::string baseline, double limit)
     goals().push_back({ std::move(candidate), std::move(baseline), limit });
 }
 
+void addTimeGoal(std::string candidate, double seconds)
+{
+    goals().push_back({ std::move(candidate), {}, seconds });
+}
+
 int runBenchmarksWithVerdicts(int argc, char** argv)
 {
     // A ratio is only as good as its two timings: by default each benchmark runs five times, interleaved
@@ -82,6 +87,15 @@ int runBenchmarksWithVerdicts(int argc, char** argv)
     bool allWithin = true;
     for (const Goal& goal : goals()) {
         auto candidate = reporter.timings.find(goal.candidate);
+        if (goal.baseline.empty()) {
+            if (candidate == reporter.timings.end())
+                continue;
+            bool within = candidate->second.real <= goal.limit;
+            allWithin = allWithin && within;
+            std::printf("verdict: %s = %.2f ms (wall clock): %s %.2f ms\n", goal.candidate.c_str(),
+                candidate->second.real * 1000, within ? "within" : "OVER", goal.limit * 1000);
+            continue;
+        }
         auto baseline = reporter.timings.find(goal.baseline);
         if (candidate == reporter.timings.end() || baseline == reporter.timings.end() || baseline->second.cpu <= 0)
             continue;

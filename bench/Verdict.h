@@ -11,6 +11,9 @@ namespace bench {
 // as Google Benchmark prints them, e.g. "BM_GlossaryLoad/xml/1000".
 void addRatioGoal(std::string candidate, std::string baseline, double limit);
 
+// The candidate's wall-clock time per iteration must be at most `seconds`.
+void addTimeGoal(std::string candidate, double seconds);
+
 // Runs the benchmarks selected on the command line with the console reporter, then prints the verdicts.
 // Answers the process exit code.
 int runBenchmarksWithVerdicts(int argc, char** argv);

@@ -33,8 +33,10 @@ T readAt(std::span<const std::uint8_t> bytes, std::size_t offset = 0)
 template<typename T>
 void appendBytes(std::vector<std::uint8_t>& out, const T& value)
 {
-    const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
-    out.insert(out.end(), first, first + sizeof(T));
+    // resize and copy rather than insert: GCC 12 misreads an insert into an empty vector when optimising.
+    std::size_t at = out.size();
+    out.resize(at + sizeof(T));
+    std::memcpy(out.data() + at, &value, sizeof(T));
 }
 
 // Walks the netlink messages of one datagram. The visitor gets each message's header and payload and
@@ -421,16 +423,21 @@ std::vector<std::uint8_t> routeRequest(const SocketAddressIPv4& address, std::ui
     }
     header.nlmsg_len = static_cast<std::uint32_t>(length);
 
-    std::vector<std::uint8_t> request;
-    appendBytes(request, header);
-    appendBytes(request, route);
-    request.resize(NLMSG_ALIGN(request.size()), 0);
+    // The whole request is sized first and filled in place.
+    std::vector<std::uint8_t> request(length, 0);
+    std::size_t at = 0;
+    auto place = [&](const void* data, std::size_t size) {
+        std::memcpy(request.data() + at, data, size);
+        at += size;
+    };
+    place(&header, sizeof header);
+    place(&route, sizeof route);
+    at = NLMSG_ALIGN(at);
     if (!dump) {
-        appendBytes(request, destination);
+        place(&destination, sizeof destination);
         auto bytes = address.address();
-        request.insert(request.end(), bytes.begin(), bytes.end());
+        place(bytes.data(), bytes.size());
     }
-    request.resize(length, 0);
     return request;
 }
 
