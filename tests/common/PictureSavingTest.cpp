@@ -7,6 +7,7 @@
 #include "kit/network/NetworkReachability.h"
 #include "kit/ui/AlertController.h"
 #include "kit/ui/PhotoAlbum.h"
+#include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 #include "tests/support/LocalHttpServer.h"
@@ -43,10 +44,14 @@ protected:
 
     void connected(bool yes)
     {
-        kit::NetworkReachability::setFlagsProviderForTesting(
-            [yes](const kit::SocketAddressIPv4&) { return std::optional<std::uint32_t>(yes ? 2u : 0u); });
+        kit::NetworkReachability::setFlagsProviderForTesting([yes](const kit::SocketAddressIPv4&) {
+            return std::optional<std::uint32_t>(yes ? 2u : 0u);
+        });
     }
-    kit::AlertController* shownAlert() const { return dynamic_cast<kit::AlertController*>(screen->presentedViewController()); }
+    kit::AlertController* shownAlert() const
+    {
+        return dynamic_cast<kit::AlertController*>(screen->presentedViewController());
+    }
     bool alertTitled(const char* title) const
     {
         return shownAlert() && shownAlert()->alertTitle() == std::optional<std::string>(title);
@@ -180,12 +185,13 @@ TEST_P(PictureSavingFailureTest, APictureThatCannotBeSavedIsToldAndNothingIsWrit
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PictureSavingFailureTest,
-    testing::Values(
-        FailureCase { "AlbumNotWritable", [](auto& s) { return s.url("/picture.png"); }, false },
+    testing::Values(FailureCase { "AlbumNotWritable", [](auto& s) { return s.url("/picture.png"); }, false },
         FailureCase { "NotFound", [](auto& s) { return s.url("/missing.png"); }, true },
         FailureCase { "NotAPicture", [](auto& s) { return s.url("/text.png"); }, true },
         FailureCase { "RefusedConnection",
-            [](auto&) { return "http://127.0.0.1:" + std::to_string(testing_support::LocalHttpServer::closedPort()) + "/a.png"; },
+            [](auto&) {
+                return "http://127.0.0.1:" + std::to_string(testing_support::LocalHttpServer::closedPort()) + "/a.png";
+            },
             true },
         FailureCase { "AddressIsNoURL", [](auto&) { return std::string("not a picture address"); }, true },
         FailureCase { "NoEntry", [](auto&) { return std::optional<std::string>(); }, true }),
@@ -205,11 +211,36 @@ TEST_F(PictureSavingTest, SavingTwiceRunsTheRoadTwice)
     EXPECT_EQ(addressReads, 2);
 }
 
+// Draws each alert of the road over a screen, right to left as the app lays it out, for people to look at.
+TEST_F(PictureSavingTest, RendersItsAlerts)
+{
+    kit::View::appearance().setSemanticContentAttribute(kit::SemanticContentAttribute::ForceRightToLeft);
+    const std::pair<const char*, std::function<void()>> alerts[] = {
+        { "question", [&] { save(server.url("/picture.png")); } },
+        { "no-internet", [&] { noInternet(*screen); } },
+        { "saved", [&] { alertImageSaved(*screen); } },
+        { "not-saved", [&] { alertImageNotSaved(*screen); } },
+    };
+    for (const auto& [name, show] : alerts) {
+        show();
+        ASSERT_NE(shownAlert(), nullptr) << name;
+        testing_support::pumpEvents();
+        EXPECT_TRUE(window.snapshotToFile(testing_support::screenshotDir() + "/alert-" + name + ".png")) << name;
+        screen->dismissViewControllerAnimated(false);
+    }
+    kit::View::appearance() = {};
+}
+
 TEST(PictureSavingTexts, HaveTheirLengths)
 {
     const std::pair<const char*, std::size_t> texts[] = {
-        { saveQuestion, 66 }, { noTitle, 6 }, { yesTitle, 6 }, { noInternetText, 46 }, { closeTitle, 1 },
-        { savedText, 45 }, { notSavedText, 22 },
+        { saveQuestion, 66 },
+        { noTitle, 6 },
+        { yesTitle, 6 },
+        { noInternetText, 46 },
+        { closeTitle, 1 },
+        { savedText, 45 },
+        { notSavedText, 22 },
     };
     for (const auto& [text, length] : texts)
         EXPECT_EQ(kit::utf16Length(text), length) << text;
