@@ -21,7 +21,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(kit::Application&, const kit::La
 {
     auto& navigationBar = kit::NavigationBar::appearance();
     navigationBar.setBarTintColor(pirozayyColor);
-    navigationBar.setTitleTextAttributes(kit::TextAttributes { .foregroundColor = kit::Color::whiteColor(), .font = nullptr });
+    navigationBar.setTitleTextAttributes(kit::TextAttributes {
+        .foregroundColor = kit::Color::whiteColor(), .font = nullptr });
     navigationBar.setTintColor(kit::Color::whiteColor());
 
     kit::SearchBar::appearance().setTintColor(kit::Color::whiteColor());

@@ -1,5 +1,6 @@
 // Glossary load against libplist's bare parse of the same file, for generated glossaries of 1,000, 10,000
 // and 100,000 entries in both encodings. The goal: the load stays within 1.5x of the bare parse.
+#include "bench/GeneratedText.h"
 #include "bench/Verdict.h"
 
 #include "glossary/GlossaryResource.h"
@@ -27,68 +28,11 @@ const char* encodingName(kit::PlistFormat format)
     return format == kit::PlistFormat::Xml ? "xml" : "binary";
 }
 
-// A small deterministic generator, so that every run measures the same files.
-class Generator {
-public:
-    std::uint32_t next()
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::uint32_t>(m_state >> 33);
-    }
-    std::uint32_t below(std::uint32_t bound) { return next() % bound; }
-
-private:
-    std::uint64_t m_state = 0x5eed;
-};
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Letters of the Sorani alphabet (Arabic script).
-constexpr char32_t soraniLetters[] = { 0x0627, 0x0628, 0x067E, 0x062A, 0x062C, 0x0686, 0x062D, 0x062E, 0x062F, 0x0631,
-    0x0695, 0x0632, 0x0698, 0x0633, 0x0634, 0x0639, 0x063A, 0x0641, 0x06A4, 0x0642, 0x06A9, 0x06AF, 0x0644, 0x06B5,
-    0x0645, 0x0646, 0x0648, 0x06C6, 0x06D5, 0x06CC, 0x06CE, 0x0647 };
-constexpr char32_t zeroWidthNonJoiner = 0x200C;
-
-// Sorani-looking words of `letters` characters in all, a zero-width non-joiner inside the first word.
-std::string soraniText(Generator& random, int letters)
-{
-    std::string text;
-    int sinceSpace = 0;
-    bool joinerPlaced = false;
-    for (int i = 0; i < letters; ++i) {
-        if (sinceSpace >= 3 && random.below(6) == 0 && i + 1 < letters) {
-            text += ' ';
-            sinceSpace = 0;
-            continue;
-        }
-        if (!joinerPlaced && i >= 3) {
-            appendUtf8(text, zeroWidthNonJoiner);
-            joinerPlaced = true;
-            continue;
-        }
-        appendUtf8(text, soraniLetters[random.below(std::size(soraniLetters))]);
-        ++sinceSpace;
-    }
-    return text;
-}
-
-std::string englishTerm(Generator& random, int index)
+std::string englishTerm(bench::GeneratedText& generated, int index)
 {
     static const char* const stems[] = { "photosynth", "chromosome", "refraction", "isotopical", "catalysis",
         "tectonics", "metabolism", "wavelength", "equilibria", "hydrolysis" };
-    std::string term = stems[random.below(std::size(stems))];
+    std::string term = stems[generated.below(std::size(stems))];
     term += '-';
     term += std::to_string(index % 100);
     return term;
@@ -96,15 +40,16 @@ std::string englishTerm(Generator& random, int index)
 
 kit::PlistValue generatedGlossary(int size)
 {
-    Generator random;
+    // The same seed on every run, so that every run measures the same files.
+    bench::GeneratedText generated(0x5eed);
     kit::PlistValue::Array entries;
     entries.reserve(static_cast<std::size_t>(size));
     for (int i = 0; i < size; ++i) {
         kit::PlistValue::Dictionary entry;
-        std::string english = englishTerm(random, i);
+        std::string english = englishTerm(generated, i);
         entry.emplace("english", english);
-        entry.emplace("kurdi", soraniText(random, 15));
-        entry.emplace("textDetail", soraniText(random, 105)); // about 200 bytes of UTF-8
+        entry.emplace("kurdi", generated.soraniText(15));
+        entry.emplace("textDetail", generated.soraniText(105)); // about 200 bytes of UTF-8
         entry.emplace("webImage", "https://commons.wikimedia.org/wiki/File:" + english + ".jpg");
         entries.emplace_back(std::move(entry));
     }

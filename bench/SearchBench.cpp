@@ -1,10 +1,12 @@
 // One search keystroke on the term list: the filter over generated glossaries of 1,000, 10,000 and 100,000
 // entries and the reload of the table that shows them, beside a plain substring scan of the same terms.
 // The goal: a keystroke over 100,000 entries stays within one frame (16 ms).
+#include "bench/GeneratedText.h"
 #include "bench/Verdict.h"
 
 #include "glossary/MasterTableViewController.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -12,30 +14,21 @@
 #include <QApplication>
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Kurdish-looking terms in the app's orthography: Arabic-script letters, the vowel e as HEH and U+200C,
-// now and then a Latin abbreviation.
+// Kurdish-looking terms in the app's orthography, now and then with a Latin abbreviation.
 std::vector<DefKu> generatedGlossary(std::size_t size)
 {
-    static const char* const letters[] = { "\u0628", "\u067e", "\u062a", "\u062c", "\u0686", "\u062d", "\u062e",
-        "\u062f", "\u0631", "\u0695", "\u0632", "\u0698", "\u0633", "\u0634", "\u0639", "\u063a", "\u0641",
-        "\u06a4", "\u0642", "\u0643", "\u06af", "\u0644", "\u06b5", "\u0645", "\u0646", "\u0648", "\u06c6",
-        "\u06cc", "\u06ce", "\u0627", "\u0647\u200c" };
-    std::mt19937 random(20261231);
+    bench::GeneratedText generated(20261231);
     std::vector<DefKu> glossary;
     glossary.reserve(size);
     for (std::size_t i = 0; i < size; ++i) {
-        std::string kurdi;
-        int length = 8 + static_cast<int>(random() % 10);
-        for (int c = 0; c < length; ++c)
-            kurdi += (c == length / 2 && random() % 4 == 0) ? " " : letters[random() % std::size(letters)];
-        if (random() % 20 == 0)
-            kurdi += " DNA";
+        std::string kurdi = generated.soraniText(8 + static_cast<int>(generated.below(10)));
+        if (generated.below(20) == 0)
+            kurdi += ' ' + generated.latinAbbreviation();
         glossary.push_back({ "term " + std::to_string(i), kurdi, "definition", "https://example.org/p.png" });
     }
     return glossary;
@@ -55,14 +48,16 @@ QApplication& application()
 
 // A term list on screen with the generated glossary.
 struct ShownList {
+    QApplication& app = application(); // before any widget is made
     std::shared_ptr<MasterTableViewController> list = std::make_shared<MasterTableViewController>();
     kit::Window window { kit::Rect::make(0, 0, 320, 724) };
 
     explicit ShownList(std::size_t size)
     {
-        application();
         window.setRootViewController(list);
         window.makeKeyAndVisible();
+        // The storyboard's prototype, as the shipped term list has it.
+        list->tableView()->registerPrototype("Cell", kit::TableViewCellStyle::Subtitle);
         list->defsArray = generatedGlossary(size);
         list->tableView()->reloadData();
     }

@@ -4,7 +4,7 @@ namespace kit {
 class BannerView;
 class BannerViewDelegate;
 class ViewController;
-}
+} // namespace kit
 
 // The banner set-up that the definition screen and both picture screens share: the banner ad unit
 // identifier, the screen as root view controller and delegate, then a new ad request whose test-device

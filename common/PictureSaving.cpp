@@ -26,11 +26,14 @@ bool writeToAlbum(const std::optional<std::vector<std::uint8_t>>& data, const st
 
 void saveImage(const std::shared_ptr<kit::ViewController>& screen, PictureAddress pictureAddress)
 {
-    auto alert = kit::AlertController::alertControllerWithTitle(std::nullopt, saveQuestion, kit::AlertControllerStyle::Alert);
+    auto alert
+        = kit::AlertController::alertControllerWithTitle(std::nullopt, saveQuestion, kit::AlertControllerStyle::Alert);
     auto no = kit::AlertAction::actionWithTitle(noTitle, kit::AlertActionStyle::Destructive);
     // The handler holds the screen, so the road can finish even if the screen is closed meanwhile.
     auto yes = kit::AlertAction::actionWithTitle(yesTitle, kit::AlertActionStyle::Default,
-        [screen, pictureAddress = std::move(pictureAddress)](kit::AlertAction&) { saveImageToAlbum(screen, pictureAddress); });
+        [screen, pictureAddress = std::move(pictureAddress)](kit::AlertAction&) {
+            saveImageToAlbum(screen, pictureAddress);
+        });
     alert->addAction(no);
     alert->addAction(yes);
     screen->presentViewController(alert, true);
@@ -68,21 +71,24 @@ void dismissAlertAfterDelay(const std::shared_ptr<kit::AlertController>& alert)
 
 void noInternet(kit::ViewController& screen)
 {
-    auto alert = kit::AlertController::alertControllerWithTitle(noInternetText, std::nullopt, kit::AlertControllerStyle::Alert);
+    auto alert = kit::AlertController::alertControllerWithTitle(noInternetText, std::nullopt,
+        kit::AlertControllerStyle::Alert);
     alert->addAction(kit::AlertAction::actionWithTitle(closeTitle, kit::AlertActionStyle::Destructive));
     screen.presentViewController(alert, true);
 }
 
 void alertImageSaved(kit::ViewController& screen)
 {
-    auto alert = kit::AlertController::alertControllerWithTitle(savedText, std::nullopt, kit::AlertControllerStyle::Alert);
+    auto alert
+        = kit::AlertController::alertControllerWithTitle(savedText, std::nullopt, kit::AlertControllerStyle::Alert);
     screen.presentViewController(alert, true);
     kit::MainQueue::main().async([alert] { dismissAlertAfterDelay(alert); });
 }
 
 void alertImageNotSaved(kit::ViewController& screen)
 {
-    auto alert = kit::AlertController::alertControllerWithTitle(notSavedText, std::nullopt, kit::AlertControllerStyle::Alert);
+    auto alert
+        = kit::AlertController::alertControllerWithTitle(notSavedText, std::nullopt, kit::AlertControllerStyle::Alert);
     alert->addAction(kit::AlertAction::actionWithTitle(closeTitle, kit::AlertActionStyle::Destructive));
     screen.presentViewController(alert, true);
 }

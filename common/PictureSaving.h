@@ -8,7 +8,7 @@
 namespace kit {
 class AlertController;
 class ViewController;
-}
+} // namespace kit
 
 // The picture-saving road that the definition screen and both picture screens share: a yes/no question, the
 // reachability check, the download of the picture address, the write to the photo album and an alert without

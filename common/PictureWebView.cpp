@@ -16,7 +16,8 @@ void loadWebImage(kit::WebView* webView, const std::string& address)
     webView->loadRequest(request);
 }
 
-bool PictureWebViewDelegate::shouldStartLoadWithRequest(kit::WebView&, const kit::URLRequest&, kit::WebViewNavigationType)
+bool PictureWebViewDelegate::shouldStartLoadWithRequest(kit::WebView&, const kit::URLRequest&,
+    kit::WebViewNavigationType)
 {
     if (auto* indicator = pictureActivityIndicator())
         indicator->startAnimating();

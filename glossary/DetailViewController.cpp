@@ -27,8 +27,9 @@ namespace {
 // "Back", in Kurdish.
 const char* const backTitle = "\u06af\u0647\u200c\u0695\u0627\u0646\u0647\u200c\u0648\u0647\u200c";
 // "Please choose a definition."
-const char* const noEntryPrompt = "\u062a\u0643\u0627\u06cc\u0647\u200c \u067e\u06ce\u0646\u0627\u0633\u0647\u200c"
-                                  "\u06cc\u0647\u200c\u0643 \u0647\u0647\u200c\u06b5\u0628\u0698\u06ce\u0631\u0647\u200c.";
+const char* const noEntryPrompt
+    = "\u062a\u0643\u0627\u06cc\u0647\u200c \u067e\u06ce\u0646\u0627\u0633\u0647\u200c"
+      "\u06cc\u0647\u200c\u0643 \u0647\u0647\u200c\u06b5\u0628\u0698\u06ce\u0631\u0647\u200c.";
 
 } // namespace
 

@@ -18,7 +18,7 @@ class Label;
 class Stepper;
 class TextView;
 class WebView;
-}
+} // namespace kit
 
 // The definition screen: one glossary entry's terms, definition and picture, the definition's text size,
 // the report, picture and save buttons, and a banner ad. Without an entry it asks the user to choose one.
@@ -49,6 +49,8 @@ public:
     void configureView();
     void viewDidAppear(bool animated) override;
     void viewDidLoad() override;
+    // Hands the entry's terms and picture address to the picture screen that a segue opens.
+    void prepareForSegue(kit::StoryboardSegue& segue, kit::Object* sender) override;
     void stepperValue(kit::Object* sender);
 
     // The picture-saving road (common/PictureSaving.h) on this screen's entry.

@@ -1,11 +1,9 @@
 #include "glossary/MasterTableViewController.h"
 
-#include "common/Settings.h"
+#include "common/Interstitials.h"
 #include "glossary/DetailViewController.h"
 #include "glossary/GlossaryResource.h"
-#include "kit/ads/AdRequest.h"
 #include "kit/foundation/ClassRegistry.h"
-#include "kit/foundation/Log.h"
 #include "kit/foundation/Text.h"
 #include "kit/ui/Connections.h"
 #include "kit/ui/Label.h"
@@ -44,17 +42,12 @@ void MasterTableViewController::connect(kit::Connections& connections)
 
 void MasterTableViewController::createAndLoadInterstitial()
 {
-    interstitial = std::make_shared<kit::Interstitial>(settings::interstitialAdUnitID);
-    interstitial->setDelegate(this);
-    auto request = kit::AdRequest::request();
-    request->setTestDevices({ kit::AdSimulatorID, "" });
-    interstitial->loadRequest(request);
+    interstitialAds::createAndLoadInterstitial(interstitial, *this);
 }
 
 void MasterTableViewController::interstitialDidReceiveAd(kit::Interstitial& ad)
 {
-    kit::print("Interstitial adapter class name: " + ad.adNetworkClassName().value_or("nil"));
-    interstitial->presentFromRootViewController(*this);
+    interstitialAds::interstitialDidReceiveAd(ad, interstitial.get(), *this);
 }
 
 void MasterTableViewController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
@@ -62,12 +55,7 @@ void MasterTableViewController::didSelectRowAtIndexPath(kit::TableView&, const k
     if (indexPath.section != 0)
         return;
     createAndLoadInterstitial();
-    if (interstitial->isReady()) {
-        interstitial->presentFromRootViewController(*this);
-        kit::print("Interstitial ad is ready.");
-    } else {
-        kit::print("Interstitial ad is not ready yet.");
-    }
+    interstitialAds::presentIfReady(*interstitial, *this);
 }
 
 void MasterTableViewController::viewDidLoad()
@@ -128,7 +116,8 @@ long MasterTableViewController::numberOfRowsInSection(kit::TableView&, long)
     return static_cast<long>(shownList().size());
 }
 
-kit::TableViewCell* MasterTableViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+kit::TableViewCell* MasterTableViewController::cellForRowAtIndexPath(kit::TableView& table,
+    const kit::IndexPath& indexPath)
 {
     kit::TableViewCell* cell = table.dequeueReusableCellWithIdentifier("Cell", indexPath);
     const auto& list = shownList();
@@ -179,13 +168,20 @@ void MasterTableViewController::updateSearchResultsForSearchController(kit::Sear
 
 void MasterTableViewController::filterContentForSearchText(const std::string& searchText, const std::string&)
 {
-    std::vector<DefKu> result;
+    // The matches replace the previous ones in place, so the entries' texts reuse the storage the last search
+    // gave them: a keystroke over a large glossary then makes almost no new text.
     const std::string needle = kit::lowercaseString(searchText);
+    std::size_t count = 0;
     for (const DefKu& entry : defsArray) {
-        if (kit::containsString(kit::lowercaseString(entry.kurdi.value_or("")), needle))
-            result.push_back(entry);
+        if (!kit::lowercaseContains(entry.kurdi ? std::string_view(*entry.kurdi) : std::string_view(), needle))
+            continue;
+        if (count < filtteredDefs.size())
+            filtteredDefs[count] = entry;
+        else
+            filtteredDefs.push_back(entry);
+        ++count;
     }
-    filtteredDefs = std::move(result);
+    filtteredDefs.resize(count);
     if (tableView())
         tableView()->reloadData();
 }

@@ -95,7 +95,7 @@ DispatchTime DispatchTime::now()
 
 DispatchTime MainQueue::now() const
 {
-    return {m_state->clock()};
+    return { m_state->clock() };
 }
 
 void MainQueue::async(Task task)
@@ -105,7 +105,7 @@ void MainQueue::async(Task task)
 
 void MainQueue::asyncAfter(DispatchTime deadline, Task task)
 {
-    m_state->entries.push_back({deadline, m_state->nextSequence++, std::move(task)});
+    m_state->entries.push_back({ deadline, m_state->nextSequence++, std::move(task) });
     if (m_state->manual || !QCoreApplication::instance())
         return;
     // On the event loop: one single-shot timer, aimed at the earliest deadline.

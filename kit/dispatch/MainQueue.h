@@ -12,7 +12,7 @@ struct DispatchTime {
     double seconds = 0;
 
     static DispatchTime now();
-    DispatchTime operator+(double delta) const { return {seconds + delta}; }
+    DispatchTime operator+(double delta) const { return { seconds + delta }; }
     auto operator<=>(const DispatchTime&) const = default;
 };
 

@@ -18,8 +18,8 @@ std::string locateResources()
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
     if (!error) {
-        for (fs::path candidate : {exe.parent_path() / "resources", exe.parent_path() / "../resources",
-                 exe.parent_path() / "../share/ruverezu/resources"}) {
+        for (fs::path candidate : { exe.parent_path() / "resources", exe.parent_path() / "../resources",
+                 exe.parent_path() / "../share/ruverezu/resources" }) {
             if (fs::is_regular_file(candidate / "Info.plist", error))
                 return fs::weakly_canonical(candidate, error).string();
         }

@@ -1,5 +1,7 @@
 #include "kit/foundation/PropertyList.h"
 
+#include "kit/foundation/FileDescriptor.h"
+
 #include <plist/plist.h>
 
 #include <algorithm>
@@ -331,20 +333,6 @@ bool readFile(const std::string& path, std::string& bytes, std::string& reason)
     return true;
 }
 
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
 // Parses either encoding, told apart by the binary header; answers null with the reason on failure.
 Node parse(std::string_view bytes, std::string& reason)
 {
@@ -529,7 +517,7 @@ bool writePropertyListFile(const PlistValue& value, const std::string& path, Pli
     }
     if (fd < 0)
         return fail("cannot create " + temporary + ": " + systemError(errno));
-    bool written = writeAll(fd, bytes);
+    bool written = writeAll(fd, bytes.data(), bytes.size());
     int writeErrno = errno;
     written = written && ::fsync(fd) == 0;
     if (!written)

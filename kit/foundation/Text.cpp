@@ -250,14 +250,16 @@ std::size_t utf16LengthGeneral(std::string_view utf8)
 
 } // namespace detail
 
-std::string lowercaseString(std::string_view utf8)
+namespace {
+
+// Lowers the text into `out` when ASCII capitals are its only cased letters, so that every other code point's
+// bytes stay as they are; answers false (and leaves `out` undefined) when the general way is needed.
+bool lowercaseByAscii(std::string_view utf8, std::string& out)
 {
-    // ASCII capitals are lowered in place; every other code point must lowercase to itself, so that its bytes
-    // stay as they are. Anything else goes the general way.
     const std::uint8_t* table = propertyTable().data();
-    std::string result(utf8);
-    auto* p = reinterpret_cast<unsigned char*>(result.data());
-    const unsigned char* end = p + result.size();
+    out.assign(utf8);
+    auto* p = reinterpret_cast<unsigned char*>(out.data());
+    const unsigned char* end = p + out.size();
     while (p < end) {
         char32_t cp = *p;
         if (cp < 0x80) {
@@ -267,10 +269,29 @@ std::string lowercaseString(std::string_view utf8)
         }
         std::size_t length = decodeBmp(p, end, cp);
         if (length == 0 || !(table[cp] & LowercaseByAscii))
-            return detail::lowercaseStringGeneral(utf8);
+            return false;
         p += length;
     }
+    return true;
+}
+
+} // namespace
+
+std::string lowercaseString(std::string_view utf8)
+{
+    std::string result;
+    if (!lowercaseByAscii(utf8, result))
+        return detail::lowercaseStringGeneral(utf8);
     return result;
+}
+
+bool lowercaseContains(std::string_view haystack, std::string_view lowercasedNeedle)
+{
+    // One buffer serves every call on this thread, so a search over many texts makes no new text for each.
+    thread_local std::string lowered;
+    if (!lowercaseByAscii(haystack, lowered))
+        return containsString(detail::lowercaseStringGeneral(haystack), lowercasedNeedle);
+    return containsString(lowered, lowercasedNeedle);
 }
 
 bool containsString(std::string_view haystack, std::string_view needle)

@@ -21,6 +21,10 @@ bool containsString(std::string_view haystack, std::string_view needle);
 // The length in UTF-16 code units.
 std::size_t utf16Length(std::string_view utf8);
 
+// containsString(lowercaseString(haystack), lowercasedNeedle), without making a new text for each haystack:
+// the search of a whole glossary at every keystroke.
+bool lowercaseContains(std::string_view haystack, std::string_view lowercasedNeedle);
+
 namespace detail {
 
 // The general paths through Qt that the functions above take for text their fast paths do not cover;

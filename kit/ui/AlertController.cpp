@@ -108,7 +108,8 @@ void AlertController::loadView()
 
     m_parts->box = new QFrame(layer);
     m_parts->box->setObjectName(QStringLiteral("alertBox"));
-    m_parts->box->setStyleSheet(QStringLiteral("#alertBox { background: rgba(248, 248, 248, 245); border-radius: 13px; }"));
+    m_parts->box->setStyleSheet(
+        QStringLiteral("#alertBox { background: rgba(248, 248, 248, 245); border-radius: 13px; }"));
     auto* column = new QVBoxLayout(m_parts->box);
     column->setContentsMargins(16, 18, 16, 0);
     column->setSpacing(6);
@@ -140,7 +141,7 @@ void AlertController::loadView()
         button->setMinimumHeight(44);
         button->setEnabled(action->isEnabled());
         QFont font = qt::toQFont(*(action->style() == AlertActionStyle::Cancel ? Font::boldSystemFontOfSize(17)
-                                                                              : Font::systemFontOfSize(17)));
+                                                                               : Font::systemFontOfSize(17)));
         button->setFont(font);
         QColor colour = qt::toQColor(action->style() == AlertActionStyle::Destructive ? destructiveColor
                                                                                       : Color::systemBlueColor());
@@ -165,7 +166,8 @@ void AlertController::viewDidLayoutSubviews()
     QSize hint = m_parts->box->sizeHint();
     int width = qRound(boxWidth);
     int height = std::max(hint.height(), m_parts->box->heightForWidth(width));
-    m_parts->box->setGeometry(qRound((bounds.width() - width) / 2), qRound((bounds.height() - height) / 2), width, height);
+    m_parts->box->setGeometry(qRound((bounds.width() - width) / 2), qRound((bounds.height() - height) / 2), width,
+        height);
 }
 
 } // namespace kit

@@ -8,6 +8,7 @@
 #include "kit/ui/Window.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -74,6 +75,16 @@ Window* Application::keyWindow() const
 }
 
 Application::~Application() = default;
+
+bool Application::openURL(const URL& url)
+{
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url.absoluteString()), QUrl::StrictMode));
+}
+
+bool Application::canOpenURL(const URL& url) const
+{
+    return QUrl(QString::fromStdString(url.absoluteString()), QUrl::StrictMode).isValid();
+}
 
 Application::LaunchResult Application::launch(const std::string& delegateClassName, const ApplicationOptions& options,
     const LaunchOptions& launchOptions)
@@ -148,7 +159,8 @@ int ApplicationMain(int argc, char** argv, const std::optional<std::string>& pri
     if (window && (options.screenshotPath || options.reportFirstFrame)) {
         window->setFirstFrameHandler([&, window] {
             if (options.reportFirstFrame) {
-                double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                double elapsed
+                    = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
                 std::printf("first frame drawn after %.1f ms\n", elapsed);
                 std::fflush(stdout);
             }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/foundation/Object.h"
+#include "kit/foundation/URL.h"
 #include "kit/ui/Device.h"
 
 namespace kit {
@@ -52,6 +53,11 @@ public:
 
     ApplicationDelegate* delegate() const { return m_delegate.get(); }
     Window* keyWindow() const;
+
+    // External links, handed to the desktop's handler for their scheme. openURL answers whether the desktop
+    // took the link; canOpenURL whether a link of that form can be handed over at all.
+    bool openURL(const URL& url);
+    bool canOpenURL(const URL& url) const;
 
     // Everything the loop does before it waits for events: the delegate by class name, the main
     // storyboard's first scene in a window, the delegate's launch step, the window shown. Answers an error

@@ -9,9 +9,9 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QSvgRenderer>
-#include <QPalette>
 #include <QToolButton>
 #include <QWidget>
 
@@ -183,7 +183,10 @@ void NavigationBar::rebuild()
                 if (auto strong = weak.lock())
                     strong->tap();
             });
-            item->setChangeHandler([this] { applyStyle(); layoutSubviews(); });
+            item->setChangeHandler([this] {
+                applyStyle();
+                layoutSubviews();
+            });
             out.emplace_back(item, button);
         }
     };

@@ -20,7 +20,8 @@ NavigationController::~NavigationController()
     if (m_bar)
         m_bar->show(nullptr, nullptr, {});
     // The shown screen's view lives in this controller's view; hand it back before that view goes.
-    if (ViewController* top = topViewController(); top && isViewLoaded() && m_shownView && m_shownView->superview() == view())
+    if (ViewController* top = topViewController();
+        top && isViewLoaded() && m_shownView && m_shownView->superview() == view())
         top->returnView(m_shownView->removeFromSuperview());
 }
 

@@ -1,6 +1,7 @@
 #include "kit/ui/PhotoAlbum.h"
 
 #include "kit/dispatch/MainQueue.h"
+#include "kit/foundation/FileDescriptor.h"
 #include "kit/ui/Image.h"
 
 #include <QDir>
@@ -70,20 +71,6 @@ std::string fileName(long number, const std::string& extension)
     return "IMG_" + digits + "." + extension;
 }
 
-bool writeAll(int fd, const std::vector<std::uint8_t>& data)
-{
-    std::size_t written = 0;
-    while (written < data.size()) {
-        ssize_t step = ::write(fd, data.data() + written, data.size() - written);
-        if (step < 0 && errno == EINTR)
-            continue;
-        if (step <= 0)
-            return false;
-        written += static_cast<std::size_t>(step);
-    }
-    return true;
-}
-
 // Writes the bytes to a new temporary file in the folder, flushed to disk. Answers its path, or empty.
 std::string writeTemporary(const std::string& folder, const std::vector<std::uint8_t>& data)
 {
@@ -91,7 +78,7 @@ std::string writeTemporary(const std::string& folder, const std::vector<std::uin
     int fd = ::mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0)
         return {};
-    bool written = writeAll(fd, data) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    bool written = writeAll(fd, data.data(), data.size()) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     if (!written) {
         ::unlink(path.c_str());

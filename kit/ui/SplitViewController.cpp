@@ -110,8 +110,8 @@ void SplitViewController::updateDisplayModeButton()
     if (!m_displayModeButtonItem)
         return;
     // With both columns always shown, or only one column, there is nothing to toggle.
-    m_displayModeButtonItem->setHidden(
-        m_collapsed || m_preferredDisplayMode == SplitViewControllerDisplayMode::AllVisible);
+    m_displayModeButtonItem->setHidden(m_collapsed
+        || m_preferredDisplayMode == SplitViewControllerDisplayMode::AllVisible);
 }
 
 void SplitViewController::loadView()
@@ -340,8 +340,8 @@ void SplitViewController::placeColumns()
         m_primaryView->setFrame(Rect::make(0, 0, width, bounds.height()));
     }
     if (m_secondaryView)
-        m_secondaryView->setFrame(
-            Rect::make(width + separatorWidth, 0, std::max(0.0, bounds.width() - width - separatorWidth), bounds.height()));
+        m_secondaryView->setFrame(Rect::make(width + separatorWidth, 0,
+            std::max(0.0, bounds.width() - width - separatorWidth), bounds.height()));
 }
 
 } // namespace kit

@@ -177,7 +177,8 @@ Storyboard::LoadResult Storyboard::storyboardWithName(const std::string& name)
 {
     auto path = Bundle::mainBundle().pathForResource(name, "storyboard");
     if (!path)
-        return { nullptr, name + ".storyboard: not found in the app bundle (" + Bundle::mainBundle().resourcePath() + ")" };
+        return { nullptr,
+            name + ".storyboard: not found in the app bundle (" + Bundle::mainBundle().resourcePath() + ")" };
     return loadFromFile(*path);
 }
 
@@ -197,8 +198,9 @@ Storyboard::LoadResult Storyboard::loadFromText(const std::string& name, const s
     QJsonParseError parseError;
     QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return { nullptr, name + ".storyboard: not valid JSON at offset " + std::to_string(parseError.offset) + ": "
-                     + qt::toStdString(parseError.errorString()) };
+        return { nullptr,
+            name + ".storyboard: not valid JSON at offset " + std::to_string(parseError.offset) + ": "
+                + qt::toStdString(parseError.errorString()) };
     QJsonObject root = document.object();
     auto impl = std::make_unique<Impl>();
     impl->name = name;
@@ -250,7 +252,8 @@ Storyboard::LoadResult Storyboard::loadFromText(const std::string& name, const s
             QJsonObject segue = value.toObject();
             std::string identifier = text(segue, "identifier");
             if (!segueKind(segue.value(key("kind")).toString()))
-                return fail(where + ": segue \"" + identifier + "\" has an unknown kind \"" + text(segue, "kind") + "\"");
+                return fail(where + ": segue \"" + identifier + "\" has an unknown kind \"" + text(segue, "kind")
+                    + "\"");
             if (auto failed = needScene(("segue \"" + identifier + "\"").c_str(), text(segue, "destination")))
                 return *failed;
             segueIds.insert(identifier);
@@ -260,7 +263,8 @@ Storyboard::LoadResult Storyboard::loadFromText(const std::string& name, const s
                 return fail(where + ": outlet \"" + outlet + "\" is not an outlet of the class");
         }
         for (const auto& outlet : connections.outlets()) {
-            if (outlet.required && std::find(names.outlets.begin(), names.outlets.end(), outlet.name) == names.outlets.end())
+            if (outlet.required
+                && std::find(names.outlets.begin(), names.outlets.end(), outlet.name) == names.outlets.end())
                 return fail(where + ": outlet \"" + outlet.name + "\" is not connected in the storyboard");
         }
         for (const auto& action : names.actions) {
@@ -292,7 +296,7 @@ Storyboard::LoadResult Storyboard::loadFromText(const std::string& name, const s
             }
             for (const QJsonValue& action : spec.value(key("actions")).toArray()) {
                 QJsonObject binding = action.toObject();
-                if (!view->addAction(text(binding, "event"), [](Object*) { }))
+                if (!view->addAction(text(binding, "event"), [](Object*) {}))
                     report("view \"" + text(spec, "class") + "\" has no event \"" + text(binding, "event") + "\"");
             }
             for (const QJsonValue& subview : spec.value(key("subviews")).toArray())
@@ -343,8 +347,9 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentif
             QJsonObject spec = value.toObject();
             if (!existsOnThisDevice(spec))
                 continue;
-            auto item = std::make_shared<BarButtonItem>(
-                spec.contains(key("title")) ? std::optional<std::string>(text(spec, "title")) : std::nullopt,
+            auto item = std::make_shared<BarButtonItem>(spec.contains(key("title"))
+                    ? std::optional<std::string>(text(spec, "title"))
+                    : std::nullopt,
                 text(spec, "style") == "done" ? BarButtonItemStyle::Done : BarButtonItemStyle::Plain);
             if (spec.contains(key("enabled")))
                 item->setEnabled(spec.value(key("enabled")).toBool());
@@ -372,8 +377,8 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentif
     controller->navigationItem().setRightBarButtonItems(makeItems("rightBarButtonItems"));
     if (navigationItem.contains(key("backBarButtonItem"))) {
         QJsonObject back = navigationItem.value(key("backBarButtonItem")).toObject();
-        controller->navigationItem().setBackBarButtonItem(std::make_shared<BarButtonItem>(
-            text(back, "title"), BarButtonItemStyle::Plain));
+        controller->navigationItem().setBackBarButtonItem(std::make_shared<BarButtonItem>(text(back, "title"),
+            BarButtonItemStyle::Plain));
     }
 
     if (auto* navigation = dynamic_cast<NavigationController*>(controller.get())) {

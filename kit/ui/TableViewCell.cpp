@@ -6,6 +6,7 @@
 #include "kit/ui/Label.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
@@ -22,6 +23,8 @@ constexpr double textLineHeight = 21;
 constexpr double subtitleLineHeight = 15;
 constexpr double value2TextWidth = 91;
 constexpr double value2Gap = 6;
+// The accessory's box at the trailing edge.
+constexpr double accessoryWidth = 30;
 
 Color detailGrayColor()
 {
@@ -96,8 +99,26 @@ void TableViewCell::setSelected(bool selected, bool)
 {
     m_selected = selected;
     if (m_selectedBackgroundView)
-        m_selectedBackgroundView->setHidden(!selected);
+        m_selectedBackgroundView->setHidden(!isHighlightedForSelection());
     applyStyle();
+}
+
+void TableViewCell::setSelectionStyle(TableViewCellSelectionStyle style)
+{
+    m_selectionStyle = style;
+    setSelected(m_selected, false);
+}
+
+void TableViewCell::setAccessoryType(TableViewCellAccessoryType type)
+{
+    m_accessoryType = type;
+    if (!m_accessory) {
+        auto* mark = new QLabel(widget());
+        mark->setAlignment(Qt::AlignCenter);
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_accessory = mark;
+    }
+    layoutSubviews();
 }
 
 void TableViewCell::prepareForReuse()
@@ -109,8 +130,10 @@ void TableViewCell::layoutSubviews()
 {
     double width = frame().width();
     double height = frame().height();
-    double available = std::max(0.0, width - 2 * leadingInset);
     bool rightToLeft = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
+    bool hasAccessory = m_accessoryType != TableViewCellAccessoryType::None;
+    double available = std::max(0.0, width - 2 * leadingInset - (hasAccessory ? accessoryWidth : 0));
+    placeAccessory(rightToLeft);
     switch (m_style) {
     case TableViewCellStyle::Default:
         m_textLabel->setFrame(Rect::make(leadingInset, 0, available, height));
@@ -145,10 +168,44 @@ void TableViewCell::layoutSubviews()
     placeSeparator();
 }
 
+// The chevron points away from the leading edge: right in a left-to-right cell, left in a right-to-left one.
+void TableViewCell::placeAccessory(bool rightToLeft)
+{
+    if (!m_accessory)
+        return;
+    auto* mark = static_cast<QLabel*>(m_accessory);
+    QString text;
+    switch (m_accessoryType) {
+    case TableViewCellAccessoryType::None:
+        break;
+    case TableViewCellAccessoryType::DisclosureIndicator:
+        text = rightToLeft ? QStringLiteral("\u2039") : QStringLiteral("\u203a");
+        break;
+    case TableViewCellAccessoryType::DetailDisclosureButton:
+        text = QStringLiteral("\u24d8");
+        break;
+    case TableViewCellAccessoryType::Checkmark:
+        text = QStringLiteral("\u2713");
+        break;
+    }
+    mark->setText(text);
+    QFont font = qt::toQFont(*Font::systemFontOfSize(m_accessoryType == TableViewCellAccessoryType::DisclosureIndicator ? 26 : 18));
+    mark->setFont(font);
+    QColor colour = qt::toQColor(m_accessoryType == TableViewCellAccessoryType::DisclosureIndicator
+            ? Color { 199.0 / 255, 199.0 / 255, 204.0 / 255, 1 }
+            : Color::systemBlueColor());
+    mark->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    double width = frame().width();
+    double x = rightToLeft ? leadingInset / 2 : width - leadingInset / 2 - accessoryWidth;
+    mark->setGeometry(qRound(x), 0, qRound(accessoryWidth), qRound(frame().height()));
+    mark->setVisible(m_accessoryType != TableViewCellAccessoryType::None);
+    mark->raise();
+}
+
 void TableViewCell::applyStyle()
 {
     View::applyStyle();
-    if (m_selected && !m_selectedBackgroundView) {
+    if (isHighlightedForSelection() && !m_selectedBackgroundView) {
         QPalette palette = widget()->palette();
         palette.setColor(QPalette::Window, qt::toQColor(selectedGrayColor()));
         widget()->setPalette(palette);

@@ -131,7 +131,7 @@ UserInterfaceLayoutDirection View::effectiveUserInterfaceLayoutDirection() const
         break;
     }
     return QGuiApplication::layoutDirection() == Qt::RightToLeft ? UserInterfaceLayoutDirection::RightToLeft
-                                                                  : UserInterfaceLayoutDirection::LeftToRight;
+                                                                 : UserInterfaceLayoutDirection::LeftToRight;
 }
 
 void View::setBackgroundColor(std::optional<Color> color)

@@ -171,9 +171,9 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
                 formSheetSize.width, formSheetSize.height);
         View* sheet = window->rootView()->addSubview(controller->takeView());
         sheet->setFrame(frame);
-        sheet->setAutoresizingMask(frame == bounds ? (FlexibleWidth | FlexibleHeight)
-                                                   : (FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin
-                                                         | FlexibleBottomMargin));
+        sheet->setAutoresizingMask(frame == bounds
+                ? (FlexibleWidth | FlexibleHeight)
+                : (FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin | FlexibleBottomMargin));
     }
     controller->beginAppearanceTransition(true, animated);
     controller->endAppearanceTransition();

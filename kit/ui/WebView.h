@@ -27,7 +27,8 @@ enum class WebViewNavigationType : int {
 class WebViewDelegate {
 public:
     virtual ~WebViewDelegate() = default;
-    virtual bool shouldStartLoadWithRequest(WebView& webView, const URLRequest& request, WebViewNavigationType navigationType)
+    virtual bool shouldStartLoadWithRequest(WebView& webView, const URLRequest& request,
+        WebViewNavigationType navigationType)
     {
         (void)webView;
         (void)request;
@@ -72,8 +73,8 @@ public:
     // What is shown, for tests and screenshots.
     enum class Content { None, Picture, Page };
     Content content() const;
-    Size pictureSize() const;                     // the delivered picture's size in pixels
-    std::string pageText() const;                 // a page's text without markup
+    Size pictureSize() const;     // the delivered picture's size in pixels
+    std::string pageText() const; // a page's text without markup
     // User action: follows the page's link with that text (or href) as a tap would; false when there is none.
     bool tapLink(const std::string& textOrHref);
 

@@ -46,8 +46,8 @@ struct Window::EventFilter : QObject {
 Window::Window(const Rect& frame)
     : m_widget(new QWidget)
 {
-    m_widget->setWindowTitle(qt::toQString(
-        Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleDisplayName").value_or("Ruverezu")));
+    m_widget->setWindowTitle(
+        qt::toQString(Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleDisplayName").value_or("Ruverezu")));
     m_widget->resize(qRound(frame.width()), qRound(frame.height()));
     m_rootView = std::make_unique<View>(Rect { {}, frame.size });
     m_rootView->m_window = this;
@@ -110,8 +110,8 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller)
 void Window::makeKeyAndVisible()
 {
     m_visible = true;
-    if (m_rootViewController && !(m_rootViewController->isViewLoaded()
-            && m_rootViewController->view()->superview() == m_rootView.get())) {
+    if (m_rootViewController
+        && !(m_rootViewController->isViewLoaded() && m_rootViewController->view()->superview() == m_rootView.get())) {
         // The root view is laid out at the window's size first, so containers settle (a split view collapses)
         // before anything appears.
         View* view = m_rootView->addSubview(m_rootViewController->takeView());

@@ -103,7 +103,8 @@ TEST_F(DetailFixture, AnEntrySetBeforeTheViewLoadsIsShownWhenItLoads)
     EXPECT_EQ(detail->webView->request()->cachePolicy(), kit::URLRequest::CachePolicy::UseProtocolCachePolicy);
 
     // A later entry fills the outlets again at once.
-    detail->setDefDetail(DefKu { "ion", "\u0626\u0627\u06cc\u06c6\u0646", "An ion is charged.", server.url("/atom.png") });
+    detail->setDefDetail(DefKu {
+        "ion", "\u0626\u0627\u06cc\u06c6\u0646", "An ion is charged.", server.url("/atom.png") });
     EXPECT_EQ(detail->defLabel->text(), "ion - \u0626\u0627\u06cc\u06c6\u0646");
 }
 
@@ -116,8 +117,8 @@ TEST_F(DetailFixture, WithoutAnEntryTheScreenAsksForOneAndDisablesItsControls)
     EXPECT_EQ(kit::utf16Length(prompt), 30u);
     EXPECT_FALSE(detail->stepper->isEnabled());
     EXPECT_DOUBLE_EQ(detail->stepper->alpha(), 0.3);
-    for (kit::BarButtonItem* item : { detail->mistakeBarButton, detail->refreshWebBarButton, detail->showImageBarButton,
-             detail->saveMedia })
+    for (kit::BarButtonItem* item :
+        { detail->mistakeBarButton, detail->refreshWebBarButton, detail->showImageBarButton, detail->saveMedia })
         EXPECT_FALSE(item->isEnabled());
     ASSERT_NE(detail->navigationItem().rightBarButtonItem(), nullptr);
     EXPECT_FALSE(detail->navigationItem().rightBarButtonItem()->isEnabled());
@@ -230,8 +231,8 @@ TEST_F(DetailFixture, BackTitlesChangeOnlyItemsThatExist)
         auto below = std::make_shared<kit::ViewController>();
         below->navigationItem().setTitle("Terms");
         if (withBackItem)
-            below->navigationItem().setBackBarButtonItem(
-                std::make_shared<kit::BarButtonItem>("\u2039", kit::BarButtonItemStyle::Plain));
+            below->navigationItem().setBackBarButtonItem(std::make_shared<kit::BarButtonItem>("\u2039",
+                kit::BarButtonItemStyle::Plain));
         auto plain = std::make_shared<kit::NavigationController>(below);
         show(plain);
         auto other = makeStack();
@@ -262,8 +263,8 @@ TEST_F(DetailFixture, InsideASplitViewTheDisplayModeButtonIsTheLeftItemBesideThe
 
 struct PictureCase {
     const char* name;
-    std::string path;     // on the local server; empty: a refused connection
-    int finishedLines;    // "Webview load had finished" lines
+    std::string path;  // on the local server; empty: a refused connection
+    int finishedLines; // "Webview load had finished" lines
 };
 
 class DetailPictureTest : public DetailFixture, public testing::WithParamInterface<PictureCase> { };
@@ -371,8 +372,7 @@ TEST_F(DetailFixture, RendersBothStatesInBothFamilies)
             auto stack = makeStack();
             DetailViewController* detail = detailOf(stack);
             if (withEntry)
-                detail->setDefDetail(DefKu { "atom",
-                    "\u06af\u0647\u200c\u0631\u062f",
+                detail->setDefDetail(DefKu { "atom", "\u06af\u0647\u200c\u0631\u062f",
                     "\u0628\u0686\u0648\u0648\u0643\u062a\u0631\u06cc\u0646 \u0628\u0647\u200c\u0634\u06cc "
                     "\u0645\u0627\u062f\u062f\u0647\u200c.",
                     server.url("/atom.png") });
@@ -381,12 +381,14 @@ TEST_F(DetailFixture, RendersBothStatesInBothFamilies)
             window->setRootViewController(stack);
             window->makeKeyAndVisible();
             if (withEntry)
-                detail->webView->loadRequest(kit::URLRequest::requestWithURL(*kit::URL::URLWithString(server.url("/atom.png"))));
+                detail->webView->loadRequest(
+                    kit::URLRequest::requestWithURL(*kit::URL::URLWithString(server.url("/atom.png"))));
             ASSERT_TRUE(testing_support::pumpUntil([&] {
                 return !detail->webView->isLoading() && detail->adBannerView->hasAd();
             }));
             testing_support::pumpEvents();
-            std::string name = std::string("detail-") + (pad ? "pad" : "phone") + (withEntry ? "-entry" : "-empty") + ".png";
+            std::string name
+                = std::string("detail-") + (pad ? "pad" : "phone") + (withEntry ? "-entry" : "-empty") + ".png";
             EXPECT_TRUE(window->snapshotToFile((folder / name).string()));
             if (withEntry) {
                 EXPECT_EQ(detail->webView->content(), kit::WebView::Content::Picture);

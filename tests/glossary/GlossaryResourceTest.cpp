@@ -3,10 +3,10 @@
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/PropertyList.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFolder.h"
 
-#include <cctype>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,9 +25,10 @@ void PrintTo(const DefKu& record, std::ostream* out)
 
 namespace {
 
-namespace fs = std::filesystem;
 using kit::PlistFormat;
 using kit::PlistValue;
+using testing_support::gtestName;
+using testing_support::TestFolder;
 
 // Texts as bytes, so that the zero-width non-joiner cannot go missing in an editor.
 const std::string kurdishWithZwnj
@@ -66,41 +67,16 @@ PlistValue::Dictionary with(PlistValue::Dictionary entry, const std::string& key
     return entry;
 }
 
-std::string gtestName(const std::string& text)
-{
-    std::string name;
-    for (char c : text)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
 const char* formatName(PlistFormat format)
 {
     return format == PlistFormat::Xml ? "xml" : "binary";
 }
 
-// A folder of its own for each test, holding the glossary file as the bundle names it.
-class GlossaryFolder {
-public:
-    GlossaryFolder()
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = fs::path(testing_support::temporaryHome()) / "glossary"
-            / gtestName(std::string(test->test_suite_name()) + "_" + test->name());
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
-    }
-    ~GlossaryFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const fs::path& path() const { return m_path; }
-    std::string glossary() const { return (m_path / "Defs-Ku.plist").string(); }
-
-private:
-    fs::path m_path;
-};
+// The glossary file as the bundle names it, in a folder of the test's own.
+std::string glossaryFile(const TestFolder& folder)
+{
+    return folder.file("Defs-Ku.plist");
+}
 
 struct GoodCase {
     const char* name;
@@ -150,12 +126,12 @@ class GlossaryLoad : public ::testing::TestWithParam<std::tuple<GoodCase, PlistF
 TEST_P(GlossaryLoad, ReadsEveryEntryAsStored)
 {
     const auto& [row, format] = GetParam();
-    GlossaryFolder folder;
-    ASSERT_TRUE(kit::writePropertyListFile(row.root, folder.glossary(), format));
+    TestFolder folder("glossary");
+    ASSERT_TRUE(kit::writePropertyListFile(row.root, glossaryFile(folder), format));
 
     testing_support::LogCapture log;
     std::vector<DefKu> defsArray;
-    loadDefinitionsFromFile(folder.glossary(), defsArray);
+    loadDefinitionsFromFile(glossaryFile(folder), defsArray);
     EXPECT_EQ(defsArray, row.expected);
     EXPECT_TRUE(log.platformLog().empty());
     EXPECT_TRUE(log.standardOutput().empty());
@@ -164,12 +140,12 @@ TEST_P(GlossaryLoad, ReadsEveryEntryAsStored)
 TEST_P(GlossaryLoad, AppendsWithoutClearing)
 {
     const auto& [row, format] = GetParam();
-    GlossaryFolder folder;
-    ASSERT_TRUE(kit::writePropertyListFile(row.root, folder.glossary(), format));
+    TestFolder folder("glossary");
+    ASSERT_TRUE(kit::writePropertyListFile(row.root, glossaryFile(folder), format));
 
     const DefKu earlier { "Earlier", "e", "ee", "https://e" };
     std::vector<DefKu> defsArray { earlier };
-    loadDefinitionsFromFile(folder.glossary(), defsArray);
+    loadDefinitionsFromFile(glossaryFile(folder), defsArray);
     ASSERT_EQ(defsArray.size(), row.expected.size() + 1);
     EXPECT_EQ(defsArray.front(), earlier);
     EXPECT_TRUE(std::equal(row.expected.begin(), row.expected.end(), defsArray.begin() + 1));
@@ -244,11 +220,11 @@ void writeResource(const BadCase& row, PlistFormat format, const std::string& pa
         ASSERT_TRUE(kit::writePropertyListFile(row.root, path, format));
         break;
     case BadCase::File::Bytes:
-        std::ofstream(path, std::ios::binary) << row.bytes;
+        testing_support::writeBytes(path, row.bytes);
         break;
     case BadCase::File::Truncated: {
         std::string whole = kit::writePropertyList(row.root, format);
-        std::ofstream(path, std::ios::binary) << whole.substr(0, whole.size() / 2);
+        testing_support::writeBytes(path, whole.substr(0, whole.size() / 2));
         break;
     }
     case BadCase::File::Missing:
@@ -261,12 +237,12 @@ class GlossaryFaults : public ::testing::TestWithParam<std::tuple<BadCase, Plist
 TEST_P(GlossaryFaults, KeepGoodEntriesAndLogEachProblemOnce)
 {
     const auto& [row, format] = GetParam();
-    GlossaryFolder folder;
-    writeResource(row, format, folder.glossary());
+    TestFolder folder("glossary");
+    writeResource(row, format, glossaryFile(folder));
 
     testing_support::LogCapture log;
     std::vector<DefKu> defsArray;
-    loadDefinitionsFromFile(folder.glossary(), defsArray);
+    loadDefinitionsFromFile(glossaryFile(folder), defsArray);
 
     EXPECT_EQ(defsArray, row.expected);
     EXPECT_TRUE(log.standardOutput().empty());
@@ -295,9 +271,9 @@ protected:
 
 TEST_F(GlossaryFromBundle, LoadsTheBundlesDefsKu)
 {
-    GlossaryFolder bundle;
+    TestFolder bundle("glossary");
     ASSERT_TRUE(kit::writePropertyListFile(PlistValue::Array { leafElement(), element(std::nullopt, "k", "t", "w") },
-        bundle.glossary(), PlistFormat::Binary));
+        glossaryFile(bundle), PlistFormat::Binary));
     kit::Bundle::setMainBundlePath(bundle.path().string());
 
     testing_support::LogCapture log;
@@ -309,7 +285,7 @@ TEST_F(GlossaryFromBundle, LoadsTheBundlesDefsKu)
 
 TEST_F(GlossaryFromBundle, AMissingResourceIsLoggedOnceAndGivesNoEntries)
 {
-    GlossaryFolder bundle;
+    TestFolder bundle("glossary");
     kit::Bundle::setMainBundlePath(bundle.path().string());
 
     testing_support::LogCapture log;

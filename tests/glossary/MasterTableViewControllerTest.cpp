@@ -45,11 +45,11 @@ struct Term {
 
 // The glossary of these tests, in order. "é" appears precomposed and decomposed; "ترشی DNA" twice.
 const std::vector<Term> terms = {
-    { "Atom", "\u06af\u0647\u200c\u0631\u062f" },                          // گه‌رد
-    { "DNA", "\u062a\u0631\u0634\u06cc DNA" },                              // ترشی DNA
-    { "Cafe", "caf\u00e9 \u0647\u0647\u200c\u0648\u0627" },                 // café, precomposed
-    { "Cafe2", "cafe\u0301 \u0628\u0627\u0631\u0627\u0646" },               // café, decomposed
-    { std::nullopt, "\u0628\u0627\u0631\u0627\u0646" },                     // no English term
+    { "Atom", "\u06af\u0647\u200c\u0631\u062f" },             // گه‌رد
+    { "DNA", "\u062a\u0631\u0634\u06cc DNA" },                // ترشی DNA
+    { "Cafe", "caf\u00e9 \u0647\u0647\u200c\u0648\u0627" },   // café, precomposed
+    { "Cafe2", "cafe\u0301 \u0628\u0627\u0631\u0627\u0646" }, // café, decomposed
+    { std::nullopt, "\u0628\u0627\u0631\u0627\u0646" },       // no English term
     { "DNA again", "\u062a\u0631\u0634\u06cc DNA" },
     { "Electron", "\u0626\u0647\u200c\u0644\u06cc\u0643\u062a\u0631\u06c6\u0646" },
 };
@@ -159,7 +159,8 @@ TEST_F(MasterFixture, WithoutADefinitionScreenOnTheSecondColumnThereIsNoneToReme
 {
     auto loaded = kit::Storyboard::storyboardWithName("Main");
     ASSERT_TRUE(loaded.storyboard) << loaded.error;
-    auto made = std::dynamic_pointer_cast<kit::SplitViewController>(loaded.storyboard->instantiateInitialViewController());
+    auto made
+        = std::dynamic_pointer_cast<kit::SplitViewController>(loaded.storyboard->instantiateInitialViewController());
     auto* second = dynamic_cast<kit::NavigationController*>(made->viewControllers().back().get());
     second->setViewControllers({ std::make_shared<kit::ViewController>() }, false);
     kit::Window window(kit::Rect::make(0, 0, 1024, 768));
@@ -226,8 +227,7 @@ TEST_P(MasterSearchTest, KeepsTheTermsWhoseKurdishTermContainsTheText)
 INSTANTIATE_TEST_SUITE_P(Cases, MasterSearchTest,
     testing::Values(SearchCase { "KurdishLetters", "\u06af\u0647\u200c\u0631", { 0 } },
         SearchCase { "LatinLettersInAKurdishTermAnyCase", "dNa", { 1, 5 } },
-        SearchCase { "EnglishWordFindsNothing", "Atom", {} },
-        SearchCase { "NoMatch", "\u0698\u0698\u0698", {} },
+        SearchCase { "EnglishWordFindsNothing", "Atom", {} }, SearchCase { "NoMatch", "\u0698\u0698\u0698", {} },
         SearchCase { "PrecomposedFindsBoth", "caf\u00e9", { 2, 3 } },
         SearchCase { "DecomposedFindsBoth", "cafe\u0301", { 2, 3 } },
         SearchCase { "UppercaseFindsLowercase", "CAF\u00c9", { 2, 3 } },
@@ -265,7 +265,7 @@ TEST_F(MasterFixture, PickingARowHandsItsEntryToTheDefinitionScreen)
     DetailViewController* definition = shownDefinition();
     ASSERT_NE(definition, nullptr);
     ASSERT_TRUE(definition->defDetail());
-    EXPECT_EQ(definition->defDetail()->kurdi, terms[4].kurdi); // the second filtered entry, not the glossary's
+    EXPECT_EQ(definition->defDetail()->kurdi, terms[4].kurdi);   // the second filtered entry, not the glossary's
     EXPECT_NE(definition, master()->detailViewController.get()); // a new definition screen
     EXPECT_EQ(definition->navigationItem().leftBarButtonItem(), split()->displayModeButtonItem());
     EXPECT_TRUE(definition->navigationItem().leftItemsSupplementBackButton());
@@ -278,8 +278,8 @@ TEST_F(MasterFixture, OtherSeguesAndNoSelectionChangeNothing)
     launch(kit::UserInterfaceIdiom::Pad);
     auto destination = std::make_shared<kit::NavigationController>(std::make_shared<DetailViewController>());
     auto* definition = dynamic_cast<DetailViewController*>(destination->topViewController());
-    kit::StoryboardSegue other("showSomethingElse", kit::StoryboardSegue::Kind::ShowDetail,
-        master()->sharedFromThis(), destination);
+    kit::StoryboardSegue other("showSomethingElse", kit::StoryboardSegue::Kind::ShowDetail, master()->sharedFromThis(),
+        destination);
     master()->tableView()->selectRowAtIndexPath(kit::IndexPath { 0, 0 }, false, kit::TableViewScrollPosition::None);
     master()->prepareForSegue(other, nullptr);
     EXPECT_FALSE(definition->defDetail());
@@ -317,7 +317,8 @@ TEST_F(MasterFixture, TheSelectionIsClearedOnReturnOnlyWhileCollapsed)
 class HeldAdapter : public kit::AdAdapter {
 public:
     std::vector<Completion> pending;
-    void fillRequest(const std::string&, kit::AdKind kind, std::shared_ptr<kit::AdRequest>, Completion completion) override
+    void fillRequest(const std::string&, kit::AdKind kind, std::shared_ptr<kit::AdRequest>,
+        Completion completion) override
     {
         if (kind == kit::AdKind::Banner)
             completion(kit::AdResponse::success("Banner"));

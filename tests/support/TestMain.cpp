@@ -14,7 +14,7 @@ int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
     const std::string& home = testing_support::temporaryHome();
-    for (const char* folder : {"config", "data", "cache", "Pictures", "runtime"})
+    for (const char* folder : { "config", "data", "cache", "Pictures", "runtime" })
         fs::create_directories(fs::path(home) / folder);
     fs::permissions(fs::path(home) / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     setenv("HOME", home.c_str(), 1);

@@ -1,12 +1,10 @@
 #include "kit/foundation/PropertyList.h"
 
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFolder.h"
 
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -21,57 +19,19 @@ namespace {
 namespace fs = std::filesystem;
 using kit::PlistFormat;
 using kit::PlistValue;
+using testing_support::gtestName;
+using testing_support::readBytes;
+using testing_support::TestFolder;
+using testing_support::writeBytes;
 
 // Texts as bytes, so that invisible characters cannot go missing in an editor.
 const std::string arabicWithZwnj
     = "\xda\x95\xd9\x88\xd9\x88\xdb\x95\xda\xa9\xe2\x80\x8c\xd9\x86\xd8\xa7\xd8\xb3\xdb\x8c";
 const std::string emojiText = "\xf0\x9f\x98\x80 \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x94\xac \xf0\x9f\x8c\x8d";
 
-std::string gtestName(const std::string& text)
-{
-    std::string name;
-    for (char c : text)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
 const char* formatName(PlistFormat format)
 {
     return format == PlistFormat::Xml ? "xml" : "binary";
-}
-
-// A folder of its own for each test, under the test binary's temporary home.
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = fs::path(testing_support::temporaryHome()) / "plist"
-            / gtestName(std::string(test->test_suite_name()) + "_" + test->name());
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
 }
 
 struct RoundTripCase {
@@ -143,7 +103,7 @@ TEST_P(PropertyListRoundTrip, ReadsBackWhatItWrote)
 TEST_P(PropertyListRoundTrip, ThroughAFile)
 {
     const auto& [row, format] = GetParam();
-    TemporaryFolder folder;
+    TestFolder folder("plist");
     std::string path = folder.file("value.plist");
     ASSERT_TRUE(kit::writePropertyListFile(row.value, path, format));
     kit::PlistReadResult read = kit::readPropertyListFile(path);
@@ -210,7 +170,7 @@ std::string fromHex(std::string_view hex)
 
 TEST(PropertyListFiles, ReadsABinaryFileFromAnotherWriter)
 {
-    TemporaryFolder folder;
+    TestFolder folder("plist");
     std::string path = folder.file("foreign.plist");
     writeBytes(path, fromHex(foreignBinaryHex));
 
@@ -237,7 +197,7 @@ TEST(PropertyListFiles, ReadsABinaryFileFromAnotherWriter)
 
 TEST(PropertyListFiles, ReadsHandWrittenXml)
 {
-    TemporaryFolder folder;
+    TestFolder folder("plist");
     std::string path = folder.file("hand.plist");
     writeBytes(path,
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -297,7 +257,7 @@ TEST_P(PropertyListMalformed, GivesNoValueAndAReason)
 
 TEST_P(PropertyListMalformed, AsAFileNamesThePath)
 {
-    TemporaryFolder folder;
+    TestFolder folder("plist");
     std::string path = folder.file("bad.plist");
     writeBytes(path, GetParam().bytes);
     kit::PlistReadResult read = kit::readPropertyListFile(path);
@@ -316,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PropertyListMalformed,
 
 TEST(PropertyListFiles, MissingFileGivesNoValueAndNamesThePath)
 {
-    TemporaryFolder folder;
+    TestFolder folder("plist");
     std::string path = folder.file("absent.plist");
     auto read = kit::readPropertyListFile(path);
     EXPECT_FALSE(read.value);
@@ -325,7 +285,7 @@ TEST(PropertyListFiles, MissingFileGivesNoValueAndNamesThePath)
 
 TEST(PropertyListFiles, AFolderIsNotAPropertyList)
 {
-    TemporaryFolder folder;
+    TestFolder folder("plist");
     auto read = kit::readPropertyListFile(folder.path().string());
     EXPECT_FALSE(read.value);
     EXPECT_FALSE(read.error.message.empty());
@@ -341,7 +301,7 @@ std::vector<std::string> folderListing(const fs::path& folder)
 
 TEST(PropertyListWrite, IntoAMissingFolderFailsCleanly)
 {
-    TemporaryFolder folder;
+    TestFolder folder("plist");
     std::string path = folder.file("missing/sub/value.plist");
     kit::PlistError error;
     EXPECT_FALSE(kit::writePropertyListFile(PlistValue("x"), path, PlistFormat::Xml, &error));
@@ -352,7 +312,7 @@ TEST(PropertyListWrite, IntoAMissingFolderFailsCleanly)
 
 TEST(PropertyListWrite, ReplacesAnExistingFileAndLeavesNoTemporaryFile)
 {
-    TemporaryFolder folder;
+    TestFolder folder("plist");
     std::string path = folder.file("value.plist");
     ASSERT_TRUE(kit::writePropertyListFile(PlistValue("old"), path, PlistFormat::Binary));
     ASSERT_TRUE(kit::writePropertyListFile(PlistValue(arabicWithZwnj), path, PlistFormat::Xml));
@@ -363,7 +323,7 @@ TEST(PropertyListWrite, ReplacesAnExistingFileAndLeavesNoTemporaryFile)
 
 TEST(PropertyListWrite, OverAFolderFailsAndKeepsIt)
 {
-    TemporaryFolder folder;
+    TestFolder folder("plist");
     fs::create_directories(folder.path() / "taken");
     EXPECT_FALSE(kit::writePropertyListFile(PlistValue(1), folder.file("taken"), PlistFormat::Xml));
     EXPECT_TRUE(fs::is_directory(folder.path() / "taken"));
@@ -393,7 +353,7 @@ class PropertyListArrayFile : public ::testing::TestWithParam<PlistFormat> { };
 
 TEST_P(PropertyListArrayFile, VisitsEachElementInOrder)
 {
-    TemporaryFolder folder;
+    TestFolder folder("plist");
     std::string path = folder.file("array.plist");
     const PlistValue::Array elements {
         PlistValue::Dictionary { { "kurdi", arabicWithZwnj }, { "count", 3 }, { "empty", "" } },
@@ -428,7 +388,7 @@ TEST_P(PropertyListArrayFile, VisitsEachElementInOrder)
 
 TEST_P(PropertyListArrayFile, ARootOfAnotherTypeIsNamedAndNothingIsVisited)
 {
-    TemporaryFolder folder;
+    TestFolder folder("plist");
     std::string path = folder.file("dictionary.plist");
     ASSERT_TRUE(kit::writePropertyListFile(PlistValue::Dictionary { { "a", 1 } }, path, GetParam()));
     int visits = 0;
@@ -440,7 +400,7 @@ TEST_P(PropertyListArrayFile, ARootOfAnotherTypeIsNamedAndNothingIsVisited)
 
 TEST_P(PropertyListArrayFile, AnUnreadableFileGivesTheReason)
 {
-    TemporaryFolder folder;
+    TestFolder folder("plist");
     std::string path = folder.file("cut.plist");
     std::string whole = kit::writePropertyList(PlistValue::Array { "a", "b", arabicWithZwnj }, GetParam());
     writeBytes(path, whole.substr(0, whole.size() / 2));

@@ -158,9 +158,15 @@ TEST(TextFastPathTest, AgreesWithTheGeneralPathOnAllTableTexts)
     for (const auto& text : texts) {
         EXPECT_EQ(kit::lowercaseString(text), kit::detail::lowercaseStringGeneral(text)) << text;
         EXPECT_EQ(kit::utf16Length(text), kit::detail::utf16LengthGeneral(text)) << text;
-        for (const auto& other : texts)
+        for (const auto& other : texts) {
             EXPECT_EQ(kit::containsString(text, other), kit::detail::containsStringGeneral(text, other))
                 << text << " / " << other;
+            // The glossary search's shortcut answers as lowercasing then searching does.
+            std::string needle = kit::detail::lowercaseStringGeneral(other);
+            EXPECT_EQ(kit::lowercaseContains(text, needle),
+                kit::detail::containsStringGeneral(kit::detail::lowercaseStringGeneral(text), needle))
+                << text << " / " << other;
+        }
     }
 }
 

@@ -3,11 +3,10 @@
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/PropertyList.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -18,6 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using kit::PlistValue;
 using kit::UserDefaults;
+using testing_support::readBytes;
+using testing_support::writeBytes;
 
 const std::string arabicWithZwnj
     = "\xda\x95\xd9\x88\xd9\x88\xdb\x95\xda\xa9\xe2\x80\x8c\xd9\x86\xd8\xa7\xd8\xb3\xdb\x8c";
@@ -31,12 +32,6 @@ UserDefaults& defaults()
 void relaunch()
 {
     UserDefaults::resetStandardUserDefaults();
-}
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
 }
 
 // Every test starts without a defaults file and leaves none behind.
@@ -134,7 +129,7 @@ TEST_P(UserDefaultsDamagedFile, GivesEmptyDefaultsLogsOnceAndKeepsTheFileUntilTh
 {
     std::string path = defaults().filePath();
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << GetParam().bytes;
+    writeBytes(path, GetParam().bytes);
     relaunch();
 
     testing_support::LogCapture log;
@@ -160,7 +155,7 @@ TEST_F(UserDefaultsTest, AFailedSaveIsLoggedOnceAndTheValueStaysInMemory)
     // A plain file where the folder should be: the folder cannot be made, whoever runs the test.
     fs::path folder = fs::path(defaults().filePath()).parent_path();
     fs::create_directories(folder.parent_path());
-    std::ofstream(folder.string()) << "in the way";
+    writeBytes(folder.string(), "in the way");
 
     testing_support::LogCapture log;
     defaults().setObject("ckb", "language");
@@ -181,8 +176,8 @@ TEST_F(UserDefaultsTest, AFailedSaveIsLoggedOnceAndTheValueStaysInMemory)
 // The bundle names the file; without an identifier the app's own name is used.
 TEST_F(UserDefaultsTest, TheFileNameFollowsTheBundleIdentifier)
 {
-    fs::path bundle = fs::path(testing_support::temporaryHome()) / "defaults-bundle";
-    fs::create_directories(bundle);
+    testing_support::TestFolder bundleFolder("defaults");
+    const fs::path& bundle = bundleFolder.path();
     const struct {
         const char* name;
         const char* identifier; // null: no Info plist at all
@@ -204,7 +199,6 @@ TEST_F(UserDefaultsTest, TheFileNameFollowsTheBundleIdentifier)
     }
     kit::Bundle::setMainBundlePath(testing_support::bundleDir());
     relaunch();
-    fs::remove_all(bundle);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The navigation controller and its bar: the stack's appearance steps, the back button's title, the items
 // and the bar's colours from the appearance proxy.
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationBar.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
@@ -48,18 +48,21 @@ TEST_F(NavigationFixture, PushAndPopRunTheAppearanceStepsInOrder)
 {
     auto second = std::make_shared<LoggingScreen>("second", log);
     stack->pushViewController(second, true);
-    EXPECT_EQ(log, (std::vector<std::string> { "first.willDisappear", "second.didLoad", "second.willAppear",
-                       "first.didDisappear", "second.didAppear" }));
+    EXPECT_EQ(log,
+        (std::vector<std::string> {
+            "first.willDisappear", "second.didLoad", "second.willAppear", "first.didDisappear", "second.didAppear" }));
     EXPECT_EQ(stack->topViewController(), second.get());
     EXPECT_EQ(second->navigationController(), stack.get());
     // The top screen fills the space below the bar.
-    EXPECT_EQ(second->view()->frame(), kit::Rect::make(0, kit::NavigationBar::height, 375, 667 - kit::NavigationBar::height));
+    EXPECT_EQ(second->view()->frame(),
+        kit::Rect::make(0, kit::NavigationBar::height, 375, 667 - kit::NavigationBar::height));
 
     log.clear();
     auto popped = stack->popViewControllerAnimated(true);
     EXPECT_EQ(popped, second);
-    EXPECT_EQ(log, (std::vector<std::string> { "second.willDisappear", "first.willAppear", "second.didDisappear",
-                       "first.didAppear" }));
+    EXPECT_EQ(log,
+        (std::vector<std::string> {
+            "second.willDisappear", "first.willAppear", "second.didDisappear", "first.didAppear" }));
     EXPECT_EQ(second->navigationController(), nullptr);
     EXPECT_EQ(stack->popViewControllerAnimated(true), nullptr); // the root stays
 }
@@ -83,8 +86,8 @@ TEST_F(NavigationFixture, BackButtonTitleComesFromThePreviousScreen)
         auto root = std::make_shared<kit::ViewController>();
         root->navigationItem().setTitle(c.previousTitle);
         if (c.backItemTitle)
-            root->navigationItem().setBackBarButtonItem(
-                std::make_shared<kit::BarButtonItem>(c.backItemTitle, kit::BarButtonItemStyle::Plain));
+            root->navigationItem().setBackBarButtonItem(std::make_shared<kit::BarButtonItem>(c.backItemTitle,
+                kit::BarButtonItemStyle::Plain));
         stack->setViewControllers({ root, std::make_shared<kit::ViewController>() }, false);
         EXPECT_TRUE(stack->navigationBar()->isBackButtonShown()) << c.name;
         EXPECT_EQ(stack->navigationBar()->backButtonTitle(), c.expected) << c.name;
@@ -132,7 +135,8 @@ TEST_F(NavigationFixture, BarColoursComeFromItsOwnValuesThenTheAppearanceProxy)
 TEST_F(NavigationFixture, DisabledAndHiddenItemsDoNotAct)
 {
     int taps = 0;
-    auto item = std::make_shared<kit::BarButtonItem>("Go", kit::BarButtonItemStyle::Plain, [&](kit::Object*) { ++taps; });
+    auto item
+        = std::make_shared<kit::BarButtonItem>("Go", kit::BarButtonItemStyle::Plain, [&](kit::Object*) { ++taps; });
     first->navigationItem().setRightBarButtonItem(item);
     item->tap();
     item->setEnabled(false);

@@ -1,8 +1,8 @@
 // The split view container: two columns in a regular width, one below the compact width, collapse and
 // expansion with and without a delegate, the primary column's width limits and the display-mode button.
+#include "kit/ui/SplitViewController.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/SplitViewController.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"

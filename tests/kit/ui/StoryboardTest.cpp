@@ -1,11 +1,11 @@
 // The storyboard loader: scenes become screens with their views, items and segues bound by name, and a
 // storyboard that disagrees with the code fails to load with a message naming the scene and the key.
+#include "kit/ui/Storyboard.h"
 #include "kit/foundation/ClassRegistry.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Connections.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Storyboard.h"
 #include "kit/ui/StoryboardSegue.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
@@ -41,7 +41,8 @@ std::string storyboard(const std::string& probeScene)
   "initialScene": "navigation",
   "scenes": {
     "navigation": { "class": "kit.NavigationController", "rootViewController": "probe" },
-    "probe": )" + probeScene + R"(,
+    "probe": )"
+        + probeScene + R"(,
     "next": { "class": "kit.ViewController", "title": "Next" }
   }
 })";
@@ -131,9 +132,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoryboardMismatchTest,
-    testing::Values(
-        MismatchCase { "OutletNotInClass", replaced(goodProbe, "\"outlet\": \"nextItem\"", "\"outlet\": \"otherItem\""),
-            "outlet \"otherItem\" is not an outlet of the class" },
+    testing::Values(MismatchCase { "OutletNotInClass",
+                        replaced(goodProbe, "\"outlet\": \"nextItem\"", "\"outlet\": \"otherItem\""),
+                        "outlet \"otherItem\" is not an outlet of the class" },
         MismatchCase { "RequiredOutletMissing", replaced(goodProbe, "\"outlet\": \"titleLabel\", ", ""),
             "outlet \"titleLabel\" is not connected in the storyboard" },
         MismatchCase { "OutletOfWrongType", replaced(goodProbe, "\"class\": \"Label\"", "\"class\": \"View\""),
@@ -161,9 +162,13 @@ TEST(StoryboardTest, BrokenFilesFailWithTheirReason)
     EXPECT_THAT(kit::Storyboard::loadFromText("Test", "{ not json").error, testing::HasSubstr("not valid JSON"));
     EXPECT_THAT(kit::Storyboard::loadFromText("Test", R"({"initialScene": "x", "scenes": {}})").error,
         testing::HasSubstr("has no scenes"));
-    EXPECT_THAT(kit::Storyboard::loadFromText("Test", replaced(storyboard(goodProbe), "\"initialScene\": \"navigation\"", "\"initialScene\": \"nowhere\"")).error,
+    EXPECT_THAT(kit::Storyboard::loadFromText("Test",
+                    replaced(storyboard(goodProbe), "\"initialScene\": \"navigation\"",
+                        "\"initialScene\": \"nowhere\""))
+                    .error,
         testing::HasSubstr("initial scene"));
-    EXPECT_THAT(kit::Storyboard::loadFromFile("/nonexistent/Main.storyboard").error, testing::HasSubstr("cannot be read"));
+    EXPECT_THAT(kit::Storyboard::loadFromFile("/nonexistent/Main.storyboard").error,
+        testing::HasSubstr("cannot be read"));
 }
 
 } // namespace

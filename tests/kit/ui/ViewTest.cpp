@@ -1,7 +1,7 @@
 // Views: springs-and-struts layout, frames mirrored for right-to-left views, and the appearance proxy's
 // semantic content attribute reaching views made later.
-#include "kit/ui/Label.h"
 #include "kit/ui/View.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
@@ -32,7 +32,8 @@ TEST_F(ViewFixture, AutoresizingSharesTheChangeAmongFlexibleParts)
         { "Fixed", AutoresizingNone, Rect::make(10, 20, 50, 30) },
         { "FlexibleWidth", FlexibleWidth, Rect::make(10, 20, 150, 30) },
         { "FlexibleLeading", FlexibleLeftMargin, Rect::make(110, 20, 50, 30) },
-        { "FlexibleHeightAndTop", FlexibleHeight | FlexibleTopMargin, Rect::make(10, 20 + 60 * 20.0 / 50, 50, 30 + 60 * 30.0 / 50) },
+        { "FlexibleHeightAndTop", FlexibleHeight | FlexibleTopMargin,
+            Rect::make(10, 20 + 60 * 20.0 / 50, 50, 30 + 60 * 30.0 / 50) },
         { "AllMargins", FlexibleLeftMargin | FlexibleRightMargin, Rect::make(10 + 100 * 10.0 / 150, 20, 50, 30) },
     };
     for (const Case& c : cases) {

@@ -1,0 +1,239 @@
+#include "kit/social/ComposeViewController.h"
+
+#include "kit/qt/Convert.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/View.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace kit {
+namespace {
+
+constexpr int boxWidth = 320;
+const Color dimColor = { 0, 0, 0, 0.4 };
+
+std::function<bool(const std::string&)>& availabilityOverride()
+{
+    static std::function<bool(const std::string&)> availability;
+    return availability;
+}
+
+bool isKnownService(const std::string& serviceType)
+{
+    return serviceType == ServiceTypeTwitter || serviceType == ServiceTypeFacebook;
+}
+
+QString serviceName(const std::string& serviceType)
+{
+    return serviceType == ServiceTypeTwitter ? QStringLiteral("Twitter") : QStringLiteral("Facebook");
+}
+
+// Unreserved characters stay; everything else, "&", "=", "+", "#" and line breaks included, is escaped.
+QString encoded(const std::string& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(qt::toQString(value)));
+}
+
+} // namespace
+
+struct ComposeViewController::Impl {
+    QFrame* box = nullptr;
+    QPlainTextEdit* editor = nullptr;
+    QLabel* link = nullptr;
+};
+
+bool ComposeViewController::isAvailableForServiceType(const std::string& serviceType)
+{
+    if (availabilityOverride())
+        return availabilityOverride()(serviceType);
+    return isKnownService(serviceType);
+}
+
+void ComposeViewController::setAvailabilityForTesting(std::function<bool(const std::string&)> availability)
+{
+    availabilityOverride() = std::move(availability);
+}
+
+std::shared_ptr<ComposeViewController> ComposeViewController::composeViewControllerForServiceType(
+    const std::string& serviceType)
+{
+    if (!isKnownService(serviceType))
+        return nullptr;
+    return std::make_shared<ComposeViewController>(serviceType);
+}
+
+ComposeViewController::ComposeViewController(std::string serviceType)
+    : m_serviceType(std::move(serviceType))
+    , m_impl(std::make_unique<Impl>())
+{
+    setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+}
+
+ComposeViewController::~ComposeViewController() = default;
+
+bool ComposeViewController::setInitialText(const std::string& text)
+{
+    if (presentingViewController())
+        return false;
+    m_text = text;
+    if (m_impl->editor)
+        m_impl->editor->setPlainText(qt::toQString(text));
+    return true;
+}
+
+bool ComposeViewController::addURL(const std::optional<URL>& url)
+{
+    if (presentingViewController())
+        return false;
+    m_url = url;
+    if (m_impl->link)
+        m_impl->link->setText(qt::toQString(url ? url->absoluteString() : std::string()));
+    return true;
+}
+
+bool ComposeViewController::removeAllURLs()
+{
+    return addURL(std::nullopt);
+}
+
+std::string ComposeViewController::text() const
+{
+    return m_text;
+}
+
+std::string ComposeViewController::sharePageLink() const
+{
+    return socialSharePageLink(m_serviceType, m_text, m_url);
+}
+
+void ComposeViewController::editText(const std::string& text)
+{
+    m_text = text;
+    if (m_impl->editor && m_impl->editor->toPlainText() != qt::toQString(text))
+        m_impl->editor->setPlainText(qt::toQString(text));
+}
+
+void ComposeViewController::tapPost()
+{
+    QDesktopServices::openUrl(QUrl(qt::toQString(sharePageLink()), QUrl::StrictMode));
+    finish(ComposeViewControllerResult::Done);
+}
+
+void ComposeViewController::tapCancel()
+{
+    finish(ComposeViewControllerResult::Cancelled);
+}
+
+void ComposeViewController::finish(ComposeViewControllerResult result)
+{
+    // The sheet closes itself; the handler runs after, with the sheet kept alive meanwhile.
+    auto keep = sharedFromThis();
+    CompletionHandler handler = m_completionHandler;
+    dismissViewControllerAnimated(true);
+    if (handler)
+        handler(result);
+}
+
+void ComposeViewController::loadView()
+{
+    ViewController::loadView();
+    view()->setBackgroundColor(dimColor);
+    QWidget* layer = view()->widget();
+
+    m_impl->box = new QFrame(layer);
+    m_impl->box->setObjectName(QStringLiteral("composeBox"));
+    m_impl->box->setStyleSheet(
+        QStringLiteral("#composeBox { background: rgba(248, 248, 248, 250); border-radius: 13px; }"));
+    auto* column = new QVBoxLayout(m_impl->box);
+    column->setContentsMargins(12, 8, 12, 12);
+    column->setSpacing(8);
+
+    // The header: Cancel, the service's name, Post. Buttons keep their places in either direction.
+    auto* header = new QWidget(m_impl->box);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), header);
+    auto* post = new QPushButton(QStringLiteral("Post"), header);
+    auto* name = new QLabel(serviceName(m_serviceType), header);
+    name->setAlignment(Qt::AlignCenter);
+    name->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
+    for (QPushButton* button : { cancel, post }) {
+        button->setFlat(true);
+        button->setFont(qt::toQFont(*Font::systemFontOfSize(17)));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; color: %1; }").arg(qt::toQColor(Color::systemBlueColor()).name()));
+    }
+    row->addWidget(cancel);
+    row->addWidget(name, 1);
+    row->addWidget(post);
+    column->addWidget(header);
+
+    m_impl->editor = new QPlainTextEdit(qt::toQString(m_text), m_impl->box);
+    m_impl->editor->setFont(qt::toQFont(*Font::systemFontOfSize(16)));
+    m_impl->editor->setMinimumHeight(110);
+    m_impl->editor->setFrameShape(QFrame::NoFrame);
+    // The post keeps the direction of its own first strong character, whatever the app's direction.
+    m_impl->editor->document()->setDefaultTextOption([&] {
+        QTextOption option = m_impl->editor->document()->defaultTextOption();
+        option.setTextDirection(qt::toQString(m_text).isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        return option;
+    }());
+    column->addWidget(m_impl->editor);
+
+    m_impl->link = new QLabel(qt::toQString(m_url ? m_url->absoluteString() : std::string()), m_impl->box);
+    m_impl->link->setTextFormat(Qt::PlainText);
+    m_impl->link->setFont(qt::toQFont(*Font::systemFontOfSize(13)));
+    m_impl->link->setStyleSheet(QStringLiteral("color: #6d6d72;"));
+    m_impl->link->setLayoutDirection(Qt::LeftToRight);
+    column->addWidget(m_impl->link);
+
+    std::weak_ptr<Object> weakSelf = weak_from_this();
+    QObject::connect(m_impl->editor, &QPlainTextEdit::textChanged, [this, weakSelf] {
+        if (weakSelf.lock())
+            m_text = qt::toStdString(m_impl->editor->toPlainText());
+    });
+    QObject::connect(cancel, &QPushButton::clicked, [this, weakSelf] {
+        if (weakSelf.lock())
+            tapCancel();
+    });
+    QObject::connect(post, &QPushButton::clicked, [this, weakSelf] {
+        if (weakSelf.lock())
+            tapPost();
+    });
+    viewDidLayoutSubviews();
+}
+
+void ComposeViewController::viewDidLayoutSubviews()
+{
+    if (!m_impl->box || !isViewLoaded())
+        return;
+    Rect bounds = view()->bounds();
+    int width = std::min(boxWidth, std::max(0, qRound(bounds.width()) - 20));
+    int height = std::max(m_impl->box->sizeHint().height(), m_impl->box->heightForWidth(width));
+    m_impl->box->setGeometry(qRound((bounds.width() - width) / 2), qRound((bounds.height() - height) / 3), width,
+        height);
+}
+
+std::string socialSharePageLink(const std::string& serviceType, const std::string& text, const std::optional<URL>& url)
+{
+    QString link;
+    if (serviceType == ServiceTypeFacebook) {
+        link = QStringLiteral("https://www.facebook.com/sharer/sharer.php?quote=") + encoded(text);
+        if (url)
+            link += QStringLiteral("&u=") + encoded(url->absoluteString());
+    } else {
+        link = QStringLiteral("https://twitter.com/intent/tweet?text=") + encoded(text);
+        if (url)
+            link += QStringLiteral("&url=") + encoded(url->absoluteString());
+    }
+    return qt::toStdString(link);
+}
+
+} // namespace kit

@@ -1,0 +1,154 @@
+#include "kit/store/StoreProductViewController.h"
+
+#include "kit/dispatch/MainQueue.h"
+#include "kit/qt/Convert.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/View.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kit {
+namespace {
+
+// The platform's "unknown" store error code.
+constexpr int storeErrorUnknown = 0;
+
+bool isItemIdentifier(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+struct StoreProductViewController::Impl {
+    QLabel* item = nullptr;
+    QPushButton* open = nullptr;
+};
+
+StoreProductViewController::StoreProductViewController()
+    : m_impl(std::make_unique<Impl>())
+{
+    setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+}
+
+StoreProductViewController::~StoreProductViewController() = default;
+
+void StoreProductViewController::loadProductWithParameters(const std::map<std::string, std::string>& parameters,
+    LoadCompletion completionBlock)
+{
+    auto found = parameters.find(StoreProductParameterITunesItemIdentifier);
+    m_itemIdentifier.reset();
+    m_loaded = false;
+    if (found != parameters.end())
+        m_itemIdentifier = found->second;
+    bool good = m_itemIdentifier && isItemIdentifier(*m_itemIdentifier);
+    refresh();
+    // The page arrives later, as the store's answer would; the page stays alive until then.
+    auto self = std::static_pointer_cast<StoreProductViewController>(sharedFromThis());
+    MainQueue::main().async([self, good, completion = std::move(completionBlock)] {
+        self->m_loaded = good;
+        self->refresh();
+        if (!completion)
+            return;
+        if (good)
+            completion(true, std::nullopt);
+        else
+            completion(false, Error(StoreKitErrorDomain, storeErrorUnknown, "Cannot connect to the store."));
+    });
+}
+
+std::optional<std::string> StoreProductViewController::storeWebPageLink() const
+{
+    if (!m_loaded || !m_itemIdentifier)
+        return std::nullopt;
+    return "https://apps.apple.com/app/id" + *m_itemIdentifier;
+}
+
+void StoreProductViewController::tapDone()
+{
+    if (m_delegate) {
+        m_delegate->productViewControllerDidFinish(*this);
+        return;
+    }
+    dismissViewControllerAnimated(true);
+}
+
+bool StoreProductViewController::tapOpenInStore()
+{
+    auto link = storeWebPageLink();
+    if (!link)
+        return false;
+    return QDesktopServices::openUrl(QUrl(qt::toQString(*link), QUrl::StrictMode));
+}
+
+void StoreProductViewController::loadView()
+{
+    ViewController::loadView();
+    view()->setBackgroundColor(Color::whiteColor());
+    QWidget* page = view()->widget();
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 10, 16, 16);
+    column->setSpacing(12);
+
+    auto* header = new QWidget(page);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(QStringLiteral("App Store"), header);
+    title->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
+    auto* done = new QPushButton(QStringLiteral("Done"), header);
+    done->setFlat(true);
+    done->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
+    done->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; color: %1; }").arg(qt::toQColor(Color::systemBlueColor()).name()));
+    row->addWidget(title, 1);
+    row->addWidget(done);
+    column->addWidget(header);
+
+    m_impl->item = new QLabel(page);
+    m_impl->item->setAlignment(Qt::AlignCenter);
+    m_impl->item->setWordWrap(true);
+    m_impl->item->setFont(qt::toQFont(*Font::systemFontOfSize(15)));
+    column->addWidget(m_impl->item);
+
+    m_impl->open = new QPushButton(QStringLiteral("View in the App Store"), page);
+    m_impl->open->setFont(qt::toQFont(*Font::systemFontOfSize(17)));
+    m_impl->open->setMinimumHeight(44);
+    column->addWidget(m_impl->open);
+    column->addStretch(1);
+    // The store's own chrome reads left to right, as its Latin texts do.
+    page->setLayoutDirection(Qt::LeftToRight);
+
+    std::weak_ptr<Object> weakSelf = weak_from_this();
+    QObject::connect(done, &QPushButton::clicked, [this, weakSelf] {
+        if (weakSelf.lock())
+            tapDone();
+    });
+    QObject::connect(m_impl->open, &QPushButton::clicked, [this, weakSelf] {
+        if (weakSelf.lock())
+            tapOpenInStore();
+    });
+    refresh();
+}
+
+void StoreProductViewController::refresh()
+{
+    if (!m_impl->item)
+        return;
+    QString text;
+    if (m_loaded)
+        text = QStringLiteral("Item %1").arg(qt::toQString(*m_itemIdentifier));
+    else if (m_itemIdentifier && isItemIdentifier(*m_itemIdentifier))
+        text = QStringLiteral("Loading\u2026");
+    else
+        text = QStringLiteral("Cannot connect to the App Store.");
+    m_impl->item->setText(text);
+    m_impl->open->setEnabled(m_loaded);
+}
+
+} // namespace kit
