@@ -49,50 +49,43 @@ std::string query(int letters)
     }
 }
 
-void BM_SearchKeystroke(benchmark::State& state)
+// One keystroke: `matches(term, query)` for every term, with the query of the benchmark's argument; the count
+// of matching terms is reported.
+template<typename Match>
+void searchEveryTerm(benchmark::State& state, Match matches)
 {
     const auto& all = terms();
     const std::string search = query(static_cast<int>(state.range(0)));
-    std::size_t matches = 0;
+    std::size_t found = 0;
     for (auto _ : state) {
-        matches = 0;
+        found = 0;
         for (const auto& term : all)
-            matches += kit::containsString(kit::lowercaseString(term), kit::lowercaseString(search)) ? 1 : 0;
-        benchmark::DoNotOptimize(matches);
+            found += matches(term, search) ? 1 : 0;
+        benchmark::DoNotOptimize(found);
     }
-    state.counters["matches"] = static_cast<double>(matches);
+    state.counters["matches"] = static_cast<double>(found);
+}
+
+void BM_SearchKeystroke(benchmark::State& state)
+{
+    searchEveryTerm(state, [](const std::string& term, const std::string& search) {
+        return kit::containsString(kit::lowercaseString(term), kit::lowercaseString(search));
+    });
 }
 
 void BM_SearchKeystrokeBaseline(benchmark::State& state)
 {
-    const auto& all = terms();
-    const std::string search = query(static_cast<int>(state.range(0)));
-    std::size_t matches = 0;
-    for (auto _ : state) {
-        matches = 0;
-        for (const auto& term : all)
-            matches += term.find(search) != std::string::npos ? 1 : 0;
-        benchmark::DoNotOptimize(matches);
-    }
-    state.counters["matches"] = static_cast<double>(matches);
+    searchEveryTerm(state,
+        [](const std::string& term, const std::string& search) { return term.find(search) != std::string::npos; });
 }
 
 // The general path through Qt for every term, to show what the fast paths save.
 void BM_SearchKeystrokeGeneralPath(benchmark::State& state)
 {
-    const auto& all = terms();
-    const std::string search = query(static_cast<int>(state.range(0)));
-    std::size_t matches = 0;
-    for (auto _ : state) {
-        matches = 0;
-        for (const auto& term : all)
-            matches += kit::detail::containsStringGeneral(kit::detail::lowercaseStringGeneral(term),
-                           kit::detail::lowercaseStringGeneral(search))
-                ? 1
-                : 0;
-        benchmark::DoNotOptimize(matches);
-    }
-    state.counters["matches"] = static_cast<double>(matches);
+    searchEveryTerm(state, [](const std::string& term, const std::string& search) {
+        return kit::detail::containsStringGeneral(kit::detail::lowercaseStringGeneral(term),
+            kit::detail::lowercaseStringGeneral(search));
+    });
 }
 
 BENCHMARK(BM_SearchKeystroke)->Arg(1)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond);

@@ -15,8 +15,11 @@
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/SplitViewController.h"
 #include "kit/ui/Stepper.h"
+#include "kit/ui/StoryboardSegue.h"
 #include "kit/ui/TextView.h"
 #include "kit/ui/WebView.h"
+#include "pictures/ImageDetailViewController.h"
+#include "pictures/ImageiPadDetailViewController.h"
 
 #include <cmath>
 
@@ -49,6 +52,7 @@ void DetailViewController::connect(kit::Connections& connections)
     connections.outlet("adBannerView", adBannerView);
     connections.action("stepperValue:", [this](kit::Object* sender) { stepperValue(sender); });
     connections.action("saveImage:", [this](kit::Object* sender) { saveImage(sender); });
+    connections.action("wordBug:", [this](kit::Object* sender) { wordBug(sender); });
 }
 
 void DetailViewController::setDefDetail(std::optional<DefKu> entry)
@@ -157,6 +161,28 @@ void DetailViewController::viewDidAppear(bool animated)
 {
     kit::ViewController::viewDidAppear(animated);
     defText->setContentOffset(kit::Point { 0, 0 }, true);
+}
+
+void DetailViewController::prepareForSegue(kit::StoryboardSegue& segue, kit::Object*)
+{
+    // Without an entry there is nothing to hand over; a destination of another class is left alone.
+    if (!m_defDetail)
+        return;
+    const DefKu& entry = *m_defDetail;
+    if (segue.identifier() == "iPadShowImgDetail") {
+        if (auto* pad = dynamic_cast<ImageiPadDetailViewController*>(segue.destinationViewController())) {
+            pad->enString = entry.english.value_or("");
+            pad->kurdiString = entry.kurdi.value_or("");
+            pad->webString = entry.webImage;
+        }
+    }
+    if (segue.identifier() == "showImageDetail") {
+        if (auto* phone = dynamic_cast<ImageDetailViewController*>(segue.destinationViewController())) {
+            phone->kurdiString = entry.kurdi.value_or("");
+            phone->enString = entry.english.value_or("");
+            phone->imageWebString = entry.webImage;
+        }
+    }
 }
 
 namespace {

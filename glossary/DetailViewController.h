@@ -8,6 +8,8 @@
 #include "glossary/DefKu.h"
 #include "kit/ads/BannerView.h"
 #include "kit/ads/Interstitial.h"
+#include "kit/messages/MailComposeViewController.h"
+#include "kit/messages/MessageComposeViewController.h"
 #include "kit/ui/ViewController.h"
 
 namespace kit {
@@ -25,7 +27,9 @@ class WebView;
 class DetailViewController : public kit::ViewController,
                              public PictureWebViewDelegate,
                              public kit::BannerViewDelegate,
-                             public kit::InterstitialDelegate {
+                             public kit::InterstitialDelegate,
+                             public kit::MailComposeViewControllerDelegate,
+                             public kit::MessageComposeViewControllerDelegate {
 public:
     DetailViewController();
 
@@ -59,6 +63,15 @@ public:
     void dismissAlertAfterDelay(const std::shared_ptr<kit::AlertController>& alert);
     void noInternet();
     void alertImageSaved();
+
+    // Mistake reports (glossary/DetailViewControllerReports.cpp): the alert, the composer of the device's
+    // channel, and the composers' finish handling (common/ComposerResults.h).
+    void wordBug(kit::Object* sender);
+    void reportWordWithMail();
+    void reportWordWithMessageiPhone();
+    void didFinishWithResult(kit::MailComposeViewController& controller, kit::MailComposeResult result,
+        const std::optional<kit::Error>& error) override;
+    void didFinishWithResult(kit::MessageComposeViewController& controller, kit::MessageComposeResult result) override;
 
     void connect(kit::Connections& connections) override;
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,7 +204,8 @@ QPushButton* makeButton(QWidget* parent, const ButtonSpec& spec, bool bold)
     auto tapped = spec.tapped;
     // The tap runs once the click is over: the delegate may close the sheet and so delete this button.
     QObject::connect(button, &QPushButton::clicked, button, [tapped] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [tapped] { tapped(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [tapped] { tapped(); }, Qt::QueuedConnection);
     });
     return button;
 }
@@ -339,6 +341,13 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonSpec& ca
     });
     column->addWidget(sheet.body, 1);
     return sheet;
+}
+
+void fillView(QWidget* rootWidget, const Sheet& sheet)
+{
+    auto* layout = new QVBoxLayout(rootWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sheet.root);
 }
 
 void setFieldText(QLineEdit* field, const std::string& text)

@@ -58,6 +58,8 @@ struct ButtonSpec {
 Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonSpec& cancel,
     const std::vector<ButtonSpec>& buttons, std::vector<FieldSpec> fields, const std::string& bodyText,
     std::function<void(const std::string&)> bodyChanged);
+// Makes the sheet fill the screen's root widget, following its size.
+void fillView(QWidget* rootWidget, const Sheet& sheet);
 // Puts text into a field or the body without reporting it as the user's edit.
 void setFieldText(QLineEdit* field, const std::string& text);
 void setBodyText(QPlainTextEdit* body, const std::string& text);

@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QUrl>
 
 #include <chrono>
 #include <cstdio>

@@ -96,7 +96,7 @@ namespace {
 struct SceneNames {
     std::vector<std::string> outlets;
     std::vector<std::string> actions;
-    std::vector<std::string> segues;
+    std::vector<std::string> triggeredSegues; // segues that bar button items trigger
 };
 
 void collectViewNames(const QJsonObject& view, SceneNames& names)
@@ -118,6 +118,8 @@ void collectItemNames(const QJsonObject& navigationItem, SceneNames& names)
                 names.outlets.push_back(qt::toStdString(outlet));
             if (QString action = item.value(key("action")).toString(); !action.isEmpty())
                 names.actions.push_back(qt::toStdString(action));
+            if (QString segue = item.value(key("segue")).toString(); !segue.isEmpty())
+                names.triggeredSegues.push_back(qt::toStdString(segue));
         }
     }
 }
@@ -274,6 +276,10 @@ Storyboard::LoadResult Storyboard::loadFromText(const std::string& name, const s
         for (const auto& segue : connections.segues()) {
             if (!segueIds.count(segue))
                 return fail(where + ": segue \"" + segue + "\" is not in the scene");
+        }
+        for (const auto& segue : names.triggeredSegues) {
+            if (!segueIds.count(segue))
+                return fail(where + ": a bar button item triggers the segue \"" + segue + "\", which is not in the scene");
         }
         // Build the views once, so that unknown view classes, bad properties and outlets of the wrong type
         // show now rather than when the screen first opens.

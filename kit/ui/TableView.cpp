@@ -2,8 +2,10 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/qt/Convert.h"
+#include "kit/ui/Font.h"
 
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
@@ -20,6 +22,8 @@ namespace {
 
 // Grouped tables leave this space above each section.
 constexpr double groupedSectionGap = 35;
+// The height of a section's title above its rows.
+constexpr double sectionHeaderHeight = 28;
 // One step of the scroll bar's arrows; the wheel moves three of them per notch.
 constexpr int scrollStep = 20;
 
@@ -45,6 +49,8 @@ struct TableView::Impl {
     std::optional<IndexPath> pressedRow;
     // Lets a tap find out whether a handler it ran destroyed the table.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // One label per section title, in the viewport, made as needed and kept for the next reload.
+    std::vector<QPointer<QLabel>> sectionTitles;
 };
 
 // The widget that draws the table: its viewport holds the cells of the visible rows and the header; its
@@ -181,6 +187,14 @@ TableViewCell* TableView::dequeueReusableCellWithIdentifier(const std::string& r
     return cell;
 }
 
+const TableView::StaticCell* TableView::staticCellAt(const IndexPath& indexPath) const
+{
+    if (indexPath.section < 0 || indexPath.row < 0 || indexPath.section >= long(m_staticCells.size()))
+        return nullptr;
+    const auto& rows = m_staticCells[static_cast<size_t>(indexPath.section)];
+    return indexPath.row < long(rows.size()) ? &rows[static_cast<size_t>(indexPath.row)] : nullptr;
+}
+
 TableViewCell* TableView::adoptCell(std::unique_ptr<TableViewCell> cell)
 {
     if (!cell)
@@ -217,9 +231,13 @@ void TableView::reloadData()
     if (m_dataSource) {
         long sections = std::max(0L, m_dataSource->numberOfSectionsInTableView(*this));
         m_sections.resize(static_cast<size_t>(sections));
-        for (long section = 0; section < sections; ++section)
-            m_sections[static_cast<size_t>(section)].rows
-                = std::max(0L, m_dataSource->numberOfRowsInSection(*this, section));
+        for (long section = 0; section < sections; ++section) {
+            Section& loaded = m_sections[static_cast<size_t>(section)];
+            loaded.rows = std::max(0L, m_dataSource->numberOfRowsInSection(*this, section));
+            loaded.title = m_dataSource->titleForHeaderInSection(*this, section);
+            if (loaded.title && loaded.title->empty())
+                loaded.title.reset();
+        }
     }
     computeGeometry();
     m_contentOffset.y = std::clamp(m_contentOffset.y, 0.0, maximumOffset());
@@ -256,6 +274,8 @@ void TableView::computeGeometry()
         Section& section = m_sections[s];
         if (m_style == TableViewStyle::Grouped)
             y += groupedSectionGap;
+        if (section.title)
+            y += sectionHeaderHeight;
         section.top = y;
         section.ends.clear();
         if (measured) {
@@ -383,10 +403,55 @@ std::vector<IndexPath> TableView::indexPathsForVisibleRows() const
     return rows;
 }
 
+std::optional<std::string> TableView::headerTitleForSection(long section) const
+{
+    if (section < 0 || section >= numberOfSections())
+        return std::nullopt;
+    return m_sections[static_cast<size_t>(section)].title;
+}
+
+// Titles sit just above their section's rows, at the natural side of the table's direction, in grey as on
+// the platform; each title keeps the direction of its own first strong character.
+void TableView::placeSectionHeaders()
+{
+    auto& labels = m_impl->sectionTitles;
+    size_t used = 0;
+    bool rightToLeft = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
+    for (const Section& section : m_sections) {
+        if (!section.title)
+            continue;
+        if (used == labels.size() || !labels[used]) {
+            auto* label = new QLabel(m_scrollArea->viewport());
+            label->setTextFormat(Qt::PlainText);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setFont(qt::toQFont(*Font::systemFontOfSize(14)));
+            label->setStyleSheet(QStringLiteral("color: #6d6d72; background: transparent;"));
+            if (used == labels.size())
+                labels.emplace_back(label);
+            else
+                labels[used] = label;
+        }
+        QLabel* label = labels[used++];
+        QString text = qt::toQString(*section.title);
+        label->setText(text);
+        label->setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        label->setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignBottom);
+        double top = section.top - sectionHeaderHeight;
+        label->setGeometry(15, qRound(top - m_contentOffset.y), std::max(0, qRound(visibleSize().width) - 30),
+            qRound(sectionHeaderHeight) - 6);
+        label->setVisible(m_loaded);
+    }
+    for (size_t i = used; i < labels.size(); ++i) {
+        if (labels[i])
+            labels[i]->hide();
+    }
+}
+
 void TableView::layoutRows(bool reloadVisible)
 {
     syncScrollBar();
     placeHeader();
+    placeSectionHeaders();
     // The rows that meet the visible area, found by arithmetic (or a search of the measured ends).
     std::vector<IndexPath> wanted;
     double visibleTop = m_contentOffset.y;

@@ -30,6 +30,13 @@ public:
         return 1;
     }
     virtual long numberOfRowsInSection(TableView& tableView, long section) = 0;
+    // The title shown above a section's rows; none (the default) or an empty text shows no header.
+    virtual std::optional<std::string> titleForHeaderInSection(TableView& tableView, long section)
+    {
+        (void)tableView;
+        (void)section;
+        return std::nullopt;
+    }
     // A cell from tableView.dequeueReusableCellWithIdentifier (or one given to tableView.adoptCell).
     virtual TableViewCell* cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) = 0;
 };
@@ -65,6 +72,15 @@ public:
 // controller owns its search bar): the table only shows it.
 class TableView : public View {
 public:
+    // A row whose cell the storyboard describes: a table controller whose subclass answers only the counts
+    // gets these cells from its base.
+    struct StaticCell {
+        std::string text;
+        std::optional<std::string> detail;
+        TableViewCellStyle style = TableViewCellStyle::Default;
+        TableViewCellAccessoryType accessoryType = TableViewCellAccessoryType::None;
+    };
+
     explicit TableView(TableViewStyle style = TableViewStyle::Plain);
     explicit TableView(const Rect& frame, TableViewStyle style = TableViewStyle::Plain);
     ~TableView() override;
@@ -90,6 +106,10 @@ public:
     TableViewCell* dequeueReusableCellWithIdentifier(const std::string& reuseIdentifier, const IndexPath& indexPath);
     // The same, except that without a prototype or a waiting cell it answers none.
     TableViewCell* dequeueReusableCellWithIdentifier(const std::string& reuseIdentifier);
+    // The storyboard's static cells, by section and row.
+    void setStaticCells(std::vector<std::vector<StaticCell>> cells) { m_staticCells = std::move(cells); }
+    const StaticCell* staticCellAt(const IndexPath& indexPath) const;
+
     // Takes a cell the data source made itself and answers it, now owned by the table.
     TableViewCell* adoptCell(std::unique_ptr<TableViewCell> cell);
 
@@ -108,6 +128,8 @@ public:
     std::vector<IndexPath> indexPathsForVisibleRows() const;
     // In the table's content coordinates (the header, then the rows from the top).
     Rect rectForRowAtIndexPath(const IndexPath& indexPath) const;
+    // A section's header title as last loaded; none when the section shows no header.
+    std::optional<std::string> headerTitleForSection(long section) const;
     std::optional<IndexPath> indexPathForRowAtPoint(const Point& point) const;
 
     // Selection: one row at a time. Calls from code do not tell the delegate.
@@ -146,6 +168,7 @@ private:
     class ScrollArea;
     struct Section {
         long rows = 0;
+        std::optional<std::string> title; // shown above the rows when present
         double top = 0;           // content y of the first row
         std::vector<double> ends; // content y below each row, when the rows differ in height
     };
@@ -164,6 +187,7 @@ private:
     void recycle(TableViewCell* cell);
     void placeCell(TableViewCell* cell, const IndexPath& indexPath);
     void placeHeader();
+    void placeSectionHeaders();
     void detachHeader();
     void headerDestroyed();
     void scrollBarMoved(int value);
@@ -176,6 +200,7 @@ private:
     double m_rowHeight = 44;
     Color m_separatorColor;
     std::map<std::string, TableViewCellStyle> m_prototypes;
+    std::vector<std::vector<StaticCell>> m_staticCells;
     std::map<std::string, std::vector<std::function<void(Object*)>>> m_cellHandlers;
     std::vector<Section> m_sections;
     bool m_loaded = false;

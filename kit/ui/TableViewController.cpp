@@ -1,6 +1,7 @@
 #include "kit/ui/TableViewController.h"
 
 #include "kit/ui/Connections.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/View.h"
 
 namespace kit {
@@ -59,9 +60,18 @@ long TableViewController::numberOfRowsInSection(TableView&, long)
     return 0;
 }
 
-TableViewCell* TableViewController::cellForRowAtIndexPath(TableView&, const IndexPath&)
+// The storyboard's static cell of the row, if it describes one; a cell serves its row only.
+TableViewCell* TableViewController::cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath)
 {
-    return nullptr;
+    const TableView::StaticCell* content = tableView.staticCellAt(indexPath);
+    if (!content)
+        return nullptr;
+    TableViewCell* cell = tableView.adoptCell(std::make_unique<TableViewCell>(content->style));
+    cell->textLabel()->setText(content->text);
+    if (content->detail && cell->detailTextLabel())
+        cell->detailTextLabel()->setText(*content->detail);
+    cell->setAccessoryType(content->accessoryType);
+    return cell;
 }
 
 } // namespace kit

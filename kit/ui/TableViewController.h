@@ -28,7 +28,7 @@ public:
     // Subclasses call kit::TableViewController::connect(connections) first.
     void connect(Connections& connections) override;
 
-    // An empty table until a subclass says otherwise.
+    // An empty table until a subclass says otherwise; the cells are the storyboard's static cells, if any.
     long numberOfRowsInSection(TableView& tableView, long section) override;
     TableViewCell* cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) override;
 

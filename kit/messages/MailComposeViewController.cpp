@@ -1,0 +1,201 @@
+#include "kit/messages/MailComposeViewController.h"
+
+#include "kit/messages/ComposeSupport.h"
+#include "kit/qt/Convert.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/View.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace kit {
+namespace {
+
+// The platform's mail compose error domain and codes.
+constexpr const char* mailComposeErrorDomain = "MFMailComposeErrorDomain";
+constexpr int saveFailedCode = 0;
+constexpr int sendFailedCode = 1;
+
+} // namespace
+
+struct MailComposeViewController::Impl {
+    std::string subject;
+    std::vector<std::string> to;
+    std::vector<std::string> cc;
+    std::vector<std::string> bcc;
+    std::string body;
+    bool isHTML = false;
+    compose::Sheet sheet;
+};
+
+MailComposeViewController::MailComposeViewController()
+    : m_impl(std::make_unique<Impl>())
+{
+    // A sheet in the middle of a tablet's window; the whole screen on a phone.
+    setModalPresentationStyle(Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad
+            ? ModalPresentationStyle::FormSheet
+            : ModalPresentationStyle::FullScreen);
+}
+
+MailComposeViewController::~MailComposeViewController() = default;
+
+bool MailComposeViewController::canSendMail()
+{
+    return true;
+}
+
+void MailComposeViewController::setSubject(const std::string& subject)
+{
+    m_impl->subject = subject;
+    if (!m_impl->sheet.fields.empty())
+        compose::setFieldText(m_impl->sheet.fields[3], subject);
+}
+
+void MailComposeViewController::setToRecipients(const std::vector<std::string>& recipients)
+{
+    m_impl->to = recipients;
+    if (!m_impl->sheet.fields.empty())
+        compose::setFieldText(m_impl->sheet.fields[0], compose::joinRecipients(recipients));
+}
+
+void MailComposeViewController::setCcRecipients(const std::vector<std::string>& recipients)
+{
+    m_impl->cc = recipients;
+    if (!m_impl->sheet.fields.empty())
+        compose::setFieldText(m_impl->sheet.fields[1], compose::joinRecipients(recipients));
+}
+
+void MailComposeViewController::setBccRecipients(const std::vector<std::string>& recipients)
+{
+    m_impl->bcc = recipients;
+    if (!m_impl->sheet.fields.empty())
+        compose::setFieldText(m_impl->sheet.fields[2], compose::joinRecipients(recipients));
+}
+
+void MailComposeViewController::setMessageBody(const std::string& body, bool isHTML)
+{
+    m_impl->body = body;
+    m_impl->isHTML = isHTML;
+    if (m_impl->sheet.body)
+        compose::setBodyText(m_impl->sheet.body, body);
+}
+
+std::string MailComposeViewController::subject() const
+{
+    return m_impl->subject;
+}
+
+std::vector<std::string> MailComposeViewController::toRecipients() const
+{
+    return m_impl->to;
+}
+
+std::vector<std::string> MailComposeViewController::ccRecipients() const
+{
+    return m_impl->cc;
+}
+
+std::vector<std::string> MailComposeViewController::bccRecipients() const
+{
+    return m_impl->bcc;
+}
+
+std::string MailComposeViewController::messageBody() const
+{
+    return m_impl->body;
+}
+
+bool MailComposeViewController::isBodyHTML() const
+{
+    return m_impl->isHTML;
+}
+
+std::string MailComposeViewController::mailtoLink() const
+{
+    return compose::mailtoLink(m_impl->to, m_impl->cc, m_impl->bcc, m_impl->subject, m_impl->body);
+}
+
+void MailComposeViewController::tapSend()
+{
+    // The delegate usually dismisses the sheet, which may release it: it stays alive until this returns.
+    auto keep = sharedFromThis();
+    bool opened = compose::openLink(mailtoLink());
+    if (!m_delegate)
+        return;
+    if (opened)
+        m_delegate->didFinishWithResult(*this, MailComposeResult::Sent, std::nullopt);
+    else
+        m_delegate->didFinishWithResult(*this, MailComposeResult::Failed,
+            Error(mailComposeErrorDomain, sendFailedCode, "No mail application took the message."));
+}
+
+void MailComposeViewController::tapSave()
+{
+    auto keep = sharedFromThis();
+    std::string folder = compose::draftsFolder();
+    std::optional<std::string> written = folder.empty()
+        ? std::nullopt
+        : compose::writeDraft(folder,
+            compose::draftMessage(m_impl->to, m_impl->cc, m_impl->bcc, m_impl->subject, m_impl->body, m_impl->isHTML));
+    if (!m_delegate)
+        return;
+    if (written)
+        m_delegate->didFinishWithResult(*this, MailComposeResult::Saved, std::nullopt);
+    else
+        m_delegate->didFinishWithResult(*this, MailComposeResult::Failed,
+            Error(mailComposeErrorDomain, saveFailedCode, "The draft could not be saved."));
+}
+
+void MailComposeViewController::tapCancel()
+{
+    auto keep = sharedFromThis();
+    if (m_delegate)
+        m_delegate->didFinishWithResult(*this, MailComposeResult::Cancelled, std::nullopt);
+}
+
+void MailComposeViewController::editSubject(const std::string& subject)
+{
+    if (!m_impl->sheet.fields.empty())
+        m_impl->sheet.fields[3]->setText(qt::toQString(subject)); // as the user types it
+    else
+        m_impl->subject = subject;
+}
+
+void MailComposeViewController::editBody(const std::string& body)
+{
+    if (m_impl->sheet.body)
+        m_impl->sheet.body->setPlainText(qt::toQString(body));
+    else
+        m_impl->body = body;
+}
+
+void MailComposeViewController::loadView()
+{
+    ViewController::loadView();
+    std::weak_ptr<Object> weakSelf = weak_from_this();
+    auto act = [this, weakSelf](void (MailComposeViewController::*tap)()) {
+        return [this, weakSelf, tap] {
+            if (weakSelf.lock())
+                (this->*tap)();
+        };
+    };
+    Impl& impl = *m_impl;
+    std::vector<compose::FieldSpec> fields = {
+        { "To:", "toField", compose::joinRecipients(impl.to),
+            [&impl](const std::string& text) { impl.to = compose::splitRecipients(text); } },
+        { "Cc:", "ccField", compose::joinRecipients(impl.cc),
+            [&impl](const std::string& text) { impl.cc = compose::splitRecipients(text); } },
+        { "Bcc:", "bccField", compose::joinRecipients(impl.bcc),
+            [&impl](const std::string& text) { impl.bcc = compose::splitRecipients(text); } },
+        { "Subject:", "subjectField", impl.subject, [&impl](const std::string& text) { impl.subject = text; } },
+    };
+    impl.sheet = compose::buildSheet(view()->widget(), impl.subject.empty() ? "New Message" : impl.subject,
+        { "Cancel", "cancelButton", act(&MailComposeViewController::tapCancel) },
+        { { "Save", "saveButton", act(&MailComposeViewController::tapSave) },
+            { "Send", "sendButton", act(&MailComposeViewController::tapSend) } },
+        std::move(fields), impl.body, [&impl](const std::string& text) { impl.body = text; });
+    compose::fillView(view()->widget(), impl.sheet);
+}
+
+} // namespace kit

@@ -1,0 +1,111 @@
+#include "kit/messages/MessageComposeViewController.h"
+
+#include "kit/messages/ComposeSupport.h"
+#include "kit/qt/Convert.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/View.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace kit {
+
+struct MessageComposeViewController::Impl {
+    std::string body;
+    std::vector<std::string> recipients;
+    compose::Sheet sheet;
+};
+
+MessageComposeViewController::MessageComposeViewController()
+    : m_impl(std::make_unique<Impl>())
+{
+    // A sheet in the middle of a tablet's window; the whole screen on a phone.
+    setModalPresentationStyle(Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad
+            ? ModalPresentationStyle::FormSheet
+            : ModalPresentationStyle::FullScreen);
+}
+
+MessageComposeViewController::~MessageComposeViewController() = default;
+
+bool MessageComposeViewController::canSendText()
+{
+    return true;
+}
+
+void MessageComposeViewController::setBody(const std::string& body)
+{
+    m_impl->body = body;
+    if (m_impl->sheet.body)
+        compose::setBodyText(m_impl->sheet.body, body);
+}
+
+void MessageComposeViewController::setRecipients(const std::vector<std::string>& recipients)
+{
+    m_impl->recipients = recipients;
+    if (!m_impl->sheet.fields.empty())
+        compose::setFieldText(m_impl->sheet.fields[0], compose::joinRecipients(recipients));
+}
+
+std::string MessageComposeViewController::body() const
+{
+    return m_impl->body;
+}
+
+std::vector<std::string> MessageComposeViewController::recipients() const
+{
+    return m_impl->recipients;
+}
+
+std::string MessageComposeViewController::smsLink() const
+{
+    return compose::smsLink(m_impl->recipients, m_impl->body);
+}
+
+void MessageComposeViewController::tapSend()
+{
+    // The delegate usually dismisses the sheet, which may release it: it stays alive until this returns.
+    auto keep = sharedFromThis();
+    bool opened = compose::openLink(smsLink());
+    if (m_delegate)
+        m_delegate->didFinishWithResult(*this, opened ? MessageComposeResult::Sent : MessageComposeResult::Failed);
+}
+
+void MessageComposeViewController::tapCancel()
+{
+    auto keep = sharedFromThis();
+    if (m_delegate)
+        m_delegate->didFinishWithResult(*this, MessageComposeResult::Cancelled);
+}
+
+void MessageComposeViewController::editBody(const std::string& body)
+{
+    if (m_impl->sheet.body)
+        m_impl->sheet.body->setPlainText(qt::toQString(body)); // as the user types it
+    else
+        m_impl->body = body;
+}
+
+void MessageComposeViewController::loadView()
+{
+    ViewController::loadView();
+    std::weak_ptr<Object> weakSelf = weak_from_this();
+    auto act = [this, weakSelf](void (MessageComposeViewController::*tap)()) {
+        return [this, weakSelf, tap] {
+            if (weakSelf.lock())
+                (this->*tap)();
+        };
+    };
+    Impl& impl = *m_impl;
+    std::vector<compose::FieldSpec> fields = {
+        { "To:", "toField", compose::joinRecipients(impl.recipients),
+            [&impl](const std::string& text) { impl.recipients = compose::splitRecipients(text); } },
+    };
+    impl.sheet = compose::buildSheet(view()->widget(), "New Message",
+        { "Cancel", "cancelButton", act(&MessageComposeViewController::tapCancel) },
+        { { "Send", "sendButton", act(&MessageComposeViewController::tapSend) } }, std::move(fields), impl.body,
+        [&impl](const std::string& text) { impl.body = text; });
+    compose::fillView(view()->widget(), impl.sheet);
+}
+
+} // namespace kit

@@ -1,0 +1,499 @@
+// The mail and text-message composers: the links that Send opens (every field encoded, round-tripped through
+// the desktop's handler), the results of Send, Save and Cancel, the draft file, the user's edits, the text
+// direction of the fields and the sheet's presentation style.
+#include "kit/messages/MailComposeViewController.h"
+#include "kit/messages/MessageComposeViewController.h"
+
+#include "kit/ui/Device.h"
+#include "kit/ui/View.h"
+#include "kit/ui/Window.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+// Takes the links that the composers hand to the desktop, in place of a mail or messaging program.
+class LinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> links;
+public slots:
+    void open(const QUrl& url) { links.push_back(url); }
+};
+
+namespace {
+
+struct Recorder : kit::MailComposeViewControllerDelegate, kit::MessageComposeViewControllerDelegate {
+    struct Finish {
+        int result;
+        std::optional<kit::Error> error;
+    };
+    std::vector<Finish> finishes;
+    void didFinishWithResult(kit::MailComposeViewController&, kit::MailComposeResult result,
+        const std::optional<kit::Error>& error) override
+    {
+        finishes.push_back({ static_cast<int>(result), error });
+    }
+    void didFinishWithResult(kit::MessageComposeViewController&, kit::MessageComposeResult result) override
+    {
+        finishes.push_back({ static_cast<int>(result), std::nullopt });
+    }
+};
+
+// Text with the characters that could end a field, start another or add a recipient, and mixed scripts.
+struct FieldCase {
+    const char* name;
+    std::string text;
+    std::string expected; // what the link carries after decoding: line breaks as CR LF
+};
+const FieldCase fieldCases[] = {
+    { "Ampersand", "salt & pepper", "salt & pepper" },
+    { "Plus", "1+1 = 2", "1+1 = 2" },
+    { "Equals", "a=b", "a=b" },
+    { "Hash", "#fragment", "#fragment" },
+    { "QuestionMark", "why?really", "why?really" },
+    { "LineFeed", "one\ntwo", "one\r\ntwo" },
+    { "CarriageReturnLineFeed", "one\r\ntwo\rthree", "one\r\ntwo\r\nthree" },
+    { "HeaderInjection", "x&bcc=evil@example.com&to=other@example.com", "x&bcc=evil@example.com&to=other@example.com" },
+    { "Percent", "100% %41", "100% %41" },
+    { "ArabicWithZwnjAndEmoji", "\u0647\u0647\u200c\u06b5\u0647\u200c \U0001F600 atom",
+        "\u0647\u0647\u200c\u06b5\u0647\u200c \U0001F600 atom" },
+};
+
+std::string decoded(const QByteArray& encoded)
+{
+    return QByteArray::fromPercentEncoding(encoded).toStdString();
+}
+
+// The link split into its address part and its named fields, still encoded.
+struct SplitLink {
+    QByteArray scheme;
+    QByteArray addresses;
+    std::vector<std::pair<QByteArray, QByteArray>> fields;
+};
+SplitLink split(const QByteArray& link)
+{
+    SplitLink result;
+    qsizetype colon = link.indexOf(':');
+    result.scheme = link.left(colon);
+    QByteArray rest = link.mid(colon + 1);
+    qsizetype question = rest.indexOf('?');
+    result.addresses = question < 0 ? rest : rest.left(question);
+    if (question >= 0) {
+        for (const QByteArray& field : rest.mid(question + 1).split('&')) {
+            qsizetype equals = field.indexOf('=');
+            result.fields.emplace_back(field.left(equals), field.mid(equals + 1));
+        }
+    }
+    return result;
+}
+
+// Characters that must never appear raw inside an encoded value.
+void expectNoRawDelimiters(const QByteArray& value, const char* name)
+{
+    for (char c : { '&', '=', '#', '?', '+', '\r', '\n', ' ', ',' })
+        EXPECT_EQ(value.indexOf(c), -1) << name << ": raw '" << c << "' in " << value.toStdString();
+}
+
+class ComposersFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Pad);
+        std::error_code ignored;
+        fs::remove_all(draftsFolder(), ignored);
+    }
+    void TearDown() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("sms"));
+        kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Pad);
+    }
+    void catchLinks()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("sms"), &catcher, "open");
+    }
+    // A screen in a window that presents the composer, as an app does.
+    void present(const std::shared_ptr<kit::ViewController>& composer, kit::Size size = { 1024, 768 })
+    {
+        presenter = std::make_shared<kit::ViewController>();
+        window = std::make_unique<kit::Window>(kit::Rect { {}, size });
+        window->setRootViewController(presenter);
+        window->makeKeyAndVisible();
+        presenter->presentViewController(composer, true);
+    }
+    static std::string draftsFolder() { return testing_support::temporaryHome() + "/data/Ruverezu/drafts"; }
+    static std::vector<fs::path> draftFiles()
+    {
+        std::vector<fs::path> files;
+        std::error_code ignored;
+        for (const auto& item : fs::directory_iterator(draftsFolder(), ignored))
+            files.push_back(item.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    static std::string readFile(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+
+    LinkCatcher catcher;
+    Recorder recorder;
+    std::shared_ptr<kit::ViewController> presenter;
+    std::unique_ptr<kit::Window> window;
+};
+
+TEST_F(ComposersFixture, MailLinkCarriesEveryFieldEncodedAndUnchanged)
+{
+    catchLinks();
+    for (const FieldCase& c : fieldCases) {
+        catcher.links.clear();
+        auto mail = std::make_shared<kit::MailComposeViewController>();
+        mail->setMailComposeDelegate(&recorder);
+        mail->setToRecipients({ "reports@ruverezu.org" });
+        mail->setSubject(c.text);
+        mail->setMessageBody(c.text, false);
+        mail->tapSend();
+        ASSERT_EQ(catcher.links.size(), 1u) << c.name;
+        QByteArray link = catcher.links[0].toEncoded();
+        EXPECT_EQ(link.toStdString(), mail->mailtoLink()) << c.name;
+        SplitLink parts = split(link);
+        EXPECT_EQ(parts.scheme, "mailto") << c.name;
+        EXPECT_EQ(decoded(parts.addresses), "reports@ruverezu.org") << c.name;
+        ASSERT_EQ(parts.fields.size(), 2u) << c.name << ": " << link.toStdString();
+        EXPECT_EQ(parts.fields[0].first, "subject") << c.name;
+        EXPECT_EQ(parts.fields[1].first, "body") << c.name;
+        for (const auto& field : parts.fields) {
+            expectNoRawDelimiters(field.second, c.name);
+            EXPECT_EQ(decoded(field.second), c.expected) << c.name;
+        }
+        if (c.text.find('\n') != std::string::npos) {
+            EXPECT_NE(link.indexOf("%0D%0A"), -1) << c.name;
+        }
+        ASSERT_FALSE(recorder.finishes.empty());
+        EXPECT_EQ(recorder.finishes.back().result, static_cast<int>(kit::MailComposeResult::Sent)) << c.name;
+    }
+}
+
+TEST_F(ComposersFixture, MessageLinkCarriesTheBodyEncodedAndUnchanged)
+{
+    catchLinks();
+    for (const FieldCase& c : fieldCases) {
+        catcher.links.clear();
+        auto message = std::make_shared<kit::MessageComposeViewController>();
+        message->setMessageComposeDelegate(&recorder);
+        message->setRecipients({ "07501234567" });
+        message->setBody(c.text);
+        message->tapSend();
+        ASSERT_EQ(catcher.links.size(), 1u) << c.name;
+        QByteArray link = catcher.links[0].toEncoded();
+        EXPECT_EQ(link.toStdString(), message->smsLink()) << c.name;
+        SplitLink parts = split(link);
+        EXPECT_EQ(parts.scheme, "sms") << c.name;
+        EXPECT_EQ(decoded(parts.addresses), "07501234567") << c.name;
+        ASSERT_EQ(parts.fields.size(), 1u) << c.name << ": " << link.toStdString();
+        EXPECT_EQ(parts.fields[0].first, "body") << c.name;
+        expectNoRawDelimiters(parts.fields[0].second, c.name);
+        EXPECT_EQ(decoded(parts.fields[0].second), c.expected) << c.name;
+    }
+}
+
+TEST_F(ComposersFixture, RecipientsCannotSplitIntoMoreRecipientsOrFields)
+{
+    EXPECT_EQ(kit::MailComposeViewController::canSendMail(), true);
+    EXPECT_EQ(kit::MessageComposeViewController::canSendText(), true);
+    auto mail = std::make_shared<kit::MailComposeViewController>();
+    mail->setToRecipients({ "a@example.org", "odd,name?subject=x&body=y@example.org" });
+    mail->setCcRecipients({ "c@example.org" });
+    mail->setBccRecipients({ "d@example.org" });
+    SplitLink parts = split(QByteArray::fromStdString(mail->mailtoLink()));
+    QList<QByteArray> addresses = parts.addresses.split(',');
+    ASSERT_EQ(addresses.size(), 2);
+    EXPECT_EQ(decoded(addresses[1]), "odd,name?subject=x&body=y@example.org");
+    ASSERT_EQ(parts.fields.size(), 2u);
+    EXPECT_EQ(parts.fields[0], (std::pair<QByteArray, QByteArray>("cc", "c@example.org")));
+    EXPECT_EQ(parts.fields[1], (std::pair<QByteArray, QByteArray>("bcc", "d@example.org")));
+
+    auto message = std::make_shared<kit::MessageComposeViewController>();
+    message->setRecipients({ "+9647501234567", "1,2?body=x" });
+    SplitLink sms = split(QByteArray::fromStdString(message->smsLink()));
+    EXPECT_EQ(sms.addresses.split(',').size(), 2);
+    EXPECT_EQ(sms.addresses.split(',')[0], "+9647501234567");
+    EXPECT_TRUE(sms.fields.empty());
+}
+
+TEST_F(ComposersFixture, EachUserActionReportsItsResultAndTheSheetStaysUntilTheDelegateCloses)
+{
+    enum class Tap { Send, Save, Cancel };
+    struct Case {
+        const char* name;
+        bool mail;
+        Tap tap;
+        bool handler;
+        int result;
+        std::optional<int> errorCode;
+    };
+    const Case cases[] = {
+        { "MailSent", true, Tap::Send, true, 2, std::nullopt },
+        { "MailWithoutHandlerFails", true, Tap::Send, false, 3, 1 },
+        { "MailSaved", true, Tap::Save, false, 1, std::nullopt },
+        { "MailCancelled", true, Tap::Cancel, true, 0, std::nullopt },
+        { "MessageSent", false, Tap::Send, true, 1, std::nullopt },
+        { "MessageWithoutHandlerFails", false, Tap::Send, false, 2, std::nullopt },
+        { "MessageCancelled", false, Tap::Cancel, true, 0, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("sms"));
+        if (c.handler)
+            catchLinks();
+        catcher.links.clear();
+        recorder.finishes.clear();
+        std::shared_ptr<kit::ViewController> composer;
+        if (c.mail) {
+            auto mail = std::make_shared<kit::MailComposeViewController>();
+            mail->setMailComposeDelegate(&recorder);
+            mail->setToRecipients({ "reports@ruverezu.org" });
+            mail->setSubject("Subject");
+            composer = mail;
+            present(composer);
+            c.tap == Tap::Send ? mail->tapSend() : c.tap == Tap::Save ? mail->tapSave() : mail->tapCancel();
+        } else {
+            auto message = std::make_shared<kit::MessageComposeViewController>();
+            message->setMessageComposeDelegate(&recorder);
+            message->setRecipients({ "07501234567" });
+            composer = message;
+            present(composer);
+            c.tap == Tap::Send ? message->tapSend() : message->tapCancel();
+        }
+        ASSERT_EQ(recorder.finishes.size(), 1u) << c.name;
+        EXPECT_EQ(recorder.finishes[0].result, c.result) << c.name;
+        EXPECT_EQ(recorder.finishes[0].error.has_value(), c.errorCode.has_value()) << c.name;
+        if (c.errorCode && recorder.finishes[0].error) {
+            EXPECT_EQ(recorder.finishes[0].error->domain(), "MFMailComposeErrorDomain") << c.name;
+            EXPECT_EQ(recorder.finishes[0].error->code(), *c.errorCode) << c.name;
+            EXPECT_FALSE(recorder.finishes[0].error->localizedDescription().empty()) << c.name;
+        }
+        EXPECT_EQ(catcher.links.size(), c.handler && c.tap == Tap::Send ? 1u : 0u) << c.name;
+        // The composer does not close itself.
+        EXPECT_EQ(presenter->presentedViewController(), composer.get()) << c.name;
+    }
+}
+
+TEST_F(ComposersFixture, SheetButtonsReportAfterTheClickHasFinished)
+{
+    auto mail = std::make_shared<kit::MailComposeViewController>();
+    mail->setMailComposeDelegate(&recorder);
+    present(mail);
+    auto* cancel = mail->view()->widget()->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_NE(mail->view()->widget()->findChild<QPushButton*>(QStringLiteral("saveButton")), nullptr);
+    ASSERT_NE(mail->view()->widget()->findChild<QPushButton*>(QStringLiteral("sendButton")), nullptr);
+    cancel->click();
+    EXPECT_TRUE(recorder.finishes.empty());
+    EXPECT_TRUE(testing_support::pumpUntil([&] { return !recorder.finishes.empty(); }));
+    EXPECT_EQ(recorder.finishes[0].result, 0);
+
+    // A delegate that closes the sheet from the button's tap deletes the button safely.
+    auto message = std::make_shared<kit::MessageComposeViewController>();
+    struct Closer : kit::MessageComposeViewControllerDelegate {
+        int calls = 0;
+        void didFinishWithResult(kit::MessageComposeViewController& controller, kit::MessageComposeResult) override
+        {
+            ++calls;
+            controller.dismissViewControllerAnimated(true);
+        }
+    } closer;
+    message->setMessageComposeDelegate(&closer);
+    present(message);
+    std::weak_ptr<kit::Object> weakMessage = message;
+    auto* send = message->view()->widget()->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+    message.reset();
+    send->click();
+    EXPECT_TRUE(testing_support::pumpUntil([&] { return closer.calls == 1; }));
+    EXPECT_EQ(presenter->presentedViewController(), nullptr);
+    EXPECT_TRUE(weakMessage.expired());
+}
+
+TEST_F(ComposersFixture, SaveWritesANewDraftFileAndNeverReplacesOne)
+{
+    fs::create_directories(draftsFolder());
+    {
+        std::ofstream(draftsFolder() + "/draft-1.eml") << "an older draft";
+    }
+    const std::string subject = "\u0647\u0647\u200c\u06b5\u0647\u200c \U0001F600\r\nBcc: evil@example.com";
+    const std::string body = "line one\nline two & \u0647\u0647\u200c";
+    for (int round = 0; round < 2; ++round) {
+        auto mail = std::make_shared<kit::MailComposeViewController>();
+        mail->setMailComposeDelegate(&recorder);
+        mail->setToRecipients({ "reports@ruverezu.org" });
+        mail->setCcRecipients({ "copy@example.org\r\nBcc: evil@example.com" });
+        mail->setSubject(subject);
+        mail->setMessageBody(body, false);
+        mail->tapSave();
+        ASSERT_EQ(recorder.finishes.back().result, static_cast<int>(kit::MailComposeResult::Saved));
+    }
+    std::vector<fs::path> files = draftFiles();
+    ASSERT_EQ(files.size(), 3u); // no temporary file is left behind
+    EXPECT_EQ(readFile(files[0]), "an older draft");
+    EXPECT_EQ(files[1].filename(), "draft-2.eml");
+    EXPECT_EQ(files[2].filename(), "draft-3.eml");
+
+    std::string draft = readFile(files[1]);
+    std::size_t headerEnd = draft.find("\r\n\r\n");
+    ASSERT_NE(headerEnd, std::string::npos);
+    std::string headers = draft.substr(0, headerEnd + 2);
+    EXPECT_NE(headers.find("To: reports@ruverezu.org\r\n"), std::string::npos);
+    EXPECT_NE(headers.find("Cc: copy@example.org  Bcc: evil@example.com\r\n"), std::string::npos);
+    EXPECT_NE(headers.find("Content-Type: text/plain; charset=UTF-8\r\n"), std::string::npos);
+    EXPECT_NE(headers.find("X-Unsent: 1\r\n"), std::string::npos);
+    // No value starts a header line of its own.
+    EXPECT_EQ(headers.find("\r\nBcc:"), std::string::npos);
+    // The subject's encoded words give it back.
+    std::size_t subjectStart = headers.find("Subject: ");
+    ASSERT_NE(subjectStart, std::string::npos);
+    std::string decodedSubject;
+    for (std::size_t at = headers.find("=?UTF-8?B?", subjectStart); at != std::string::npos;
+         at = headers.find("=?UTF-8?B?", at)) {
+        std::size_t end = headers.find("?=", at + 10);
+        decodedSubject
+            += QByteArray::fromBase64(QByteArray::fromStdString(headers.substr(at + 10, end - at - 10))).toStdString();
+        at = end;
+    }
+    EXPECT_EQ(decodedSubject, subject);
+    std::string encodedBody = draft.substr(headerEnd + 4);
+    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(encodedBody)).toStdString(),
+        "line one\r\nline two & \u0647\u0647\u200c");
+}
+
+TEST_F(ComposersFixture, SaveFailsWithAnErrorWhenTheDraftCannotBeWritten)
+{
+    // The drafts folder's place is taken by a file.
+    fs::create_directories(testing_support::temporaryHome() + "/data/Ruverezu");
+    {
+        std::ofstream(draftsFolder()) << "not a folder";
+    }
+    auto mail = std::make_shared<kit::MailComposeViewController>();
+    mail->setMailComposeDelegate(&recorder);
+    mail->tapSave();
+    ASSERT_EQ(recorder.finishes.size(), 1u);
+    EXPECT_EQ(recorder.finishes[0].result, static_cast<int>(kit::MailComposeResult::Failed));
+    ASSERT_TRUE(recorder.finishes[0].error);
+    EXPECT_EQ(recorder.finishes[0].error->code(), 0);
+    fs::remove(draftsFolder());
+}
+
+TEST_F(ComposersFixture, TheUsersEditsReachTheLink)
+{
+    catchLinks();
+    auto mail = std::make_shared<kit::MailComposeViewController>();
+    mail->setMailComposeDelegate(&recorder);
+    mail->setToRecipients({ "reports@ruverezu.org" });
+    mail->setSubject("prefilled");
+    mail->setMessageBody("prefilled body", false);
+    present(mail);
+    QWidget* sheet = mail->view()->widget();
+    auto* subjectField = sheet->findChild<QLineEdit*>(QStringLiteral("subjectField"));
+    auto* toField = sheet->findChild<QLineEdit*>(QStringLiteral("toField"));
+    auto* bodyField = sheet->findChild<QPlainTextEdit*>(QStringLiteral("bodyField"));
+    ASSERT_TRUE(subjectField && toField && bodyField);
+    EXPECT_EQ(subjectField->text(), "prefilled");
+    EXPECT_EQ(toField->text(), "reports@ruverezu.org");
+    EXPECT_EQ(bodyField->toPlainText(), "prefilled body");
+
+    subjectField->setText(QStringLiteral("typed & more"));
+    toField->setText(QStringLiteral("reports@ruverezu.org, second@example.org"));
+    bodyField->setPlainText(QStringLiteral("typed\nbody"));
+    EXPECT_EQ(mail->subject(), "typed & more");
+    EXPECT_EQ(mail->toRecipients(), (std::vector<std::string> { "reports@ruverezu.org", "second@example.org" }));
+    EXPECT_EQ(mail->messageBody(), "typed\nbody");
+    mail->editSubject("through editSubject");
+    EXPECT_EQ(subjectField->text(), "through editSubject");
+    mail->tapSend();
+    ASSERT_EQ(catcher.links.size(), 1u);
+    EXPECT_EQ(catcher.links[0].toEncoded().toStdString(),
+        "mailto:reports@ruverezu.org,second@example.org?subject=through%20editSubject&body=typed%0D%0Abody");
+
+    auto message = std::make_shared<kit::MessageComposeViewController>();
+    message->setMessageComposeDelegate(&recorder);
+    message->setRecipients({ "07501234567" });
+    message->setBody("prefilled");
+    present(message);
+    message->editBody("typed = here");
+    auto* recipientsField = message->view()->widget()->findChild<QLineEdit*>(QStringLiteral("toField"));
+    ASSERT_NE(recipientsField, nullptr);
+    recipientsField->setText(QStringLiteral("07500000000"));
+    EXPECT_EQ(message->recipients(), (std::vector<std::string> { "07500000000" }));
+    message->tapSend();
+    ASSERT_EQ(catcher.links.size(), 2u);
+    EXPECT_EQ(catcher.links[1].toEncoded().toStdString(), "sms:07500000000?body=typed%20%3D%20here");
+}
+
+TEST_F(ComposersFixture, FieldsReadInTheDirectionOfTheirOwnText)
+{
+    auto mail = std::make_shared<kit::MailComposeViewController>();
+    mail->setToRecipients({ "reports@ruverezu.org" });
+    mail->setSubject("\u0632\u0627\u0631\u0627\u0648\u0647\u200c\u06cc: atom");
+    mail->setMessageBody("\u062a\u0643\u0627\u06cc\u0647\u200c atom", false);
+    present(mail);
+    QWidget* sheet = mail->view()->widget();
+    auto* subjectField = sheet->findChild<QLineEdit*>(QStringLiteral("subjectField"));
+    auto* toField = sheet->findChild<QLineEdit*>(QStringLiteral("toField"));
+    auto* bodyField = sheet->findChild<QPlainTextEdit*>(QStringLiteral("bodyField"));
+    ASSERT_TRUE(subjectField && toField && bodyField);
+    EXPECT_EQ(subjectField->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(toField->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(bodyField->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(bodyField->document()->firstBlock().textDirection(), Qt::RightToLeft);
+    // An edit to English text turns the field round.
+    subjectField->setText(QStringLiteral("atom: \u0632\u0627\u0631\u0627"));
+    EXPECT_EQ(subjectField->layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(ComposersFixture, TheSheetIsAFormSheetOnATabletAndFullScreenOnAPhone)
+{
+    struct Case {
+        const char* name;
+        std::optional<kit::UserInterfaceIdiom> idiom;
+        kit::ModalPresentationStyle style;
+        kit::Rect frame;
+    };
+    const Case cases[] = {
+        { "Tablet", kit::UserInterfaceIdiom::Pad, kit::ModalPresentationStyle::FormSheet,
+            kit::Rect::make(242, 74, 540, 620) },
+        { "Phone", kit::UserInterfaceIdiom::Phone, kit::ModalPresentationStyle::FullScreen,
+            kit::Rect::make(0, 0, 1024, 768) },
+        { "DeviceThatDoesNotAnswer", std::nullopt, kit::ModalPresentationStyle::FullScreen,
+            kit::Rect::make(0, 0, 1024, 768) },
+    };
+    for (const Case& c : cases) {
+        kit::Device::currentDevice().setUserInterfaceIdiom(c.idiom);
+        auto mail = std::make_shared<kit::MailComposeViewController>();
+        auto message = std::make_shared<kit::MessageComposeViewController>();
+        EXPECT_EQ(mail->modalPresentationStyle(), c.style) << c.name;
+        EXPECT_EQ(message->modalPresentationStyle(), c.style) << c.name;
+        present(mail);
+        EXPECT_EQ(mail->view()->frame(), c.frame) << c.name;
+    }
+}
+
+} // namespace
+
+#include "ComposersTest.moc"
