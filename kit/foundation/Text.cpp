@@ -287,11 +287,48 @@ std::string lowercaseString(std::string_view utf8)
 
 bool lowercaseContains(std::string_view haystack, std::string_view lowercasedNeedle)
 {
-    // One buffer serves every call on this thread, so a search over many texts makes no new text for each.
-    thread_local std::string lowered;
-    if (!lowercaseByAscii(haystack, lowered))
+    if (lowercasedNeedle.empty())
+        return false;
+    const std::uint8_t* table = propertyTable().data();
+    constexpr std::uint8_t both = LowercaseByAscii | NormalizationInert;
+    // The common case in one pass and without a copy: every code point of the haystack lowercases by ASCII
+    // alone and is inert, and so is the needle; the lowered haystack is then compared byte by byte at each
+    // code point's start, lowering its ASCII capitals on the way.
+    if (everyCodePointHas(lowercasedNeedle, NormalizationInert)
+        && everyCodePointHas(lowercasedNeedle, LowercaseByAscii)) {
+        const unsigned char* p = bytesOf(haystack);
+        const unsigned char* end = p + haystack.size();
+        const unsigned char* needle = bytesOf(lowercasedNeedle);
+        const std::size_t needleSize = lowercasedNeedle.size();
+        auto lowered = [](unsigned char byte) {
+            unsigned capital = static_cast<unsigned>(byte - 'A') < 26u ? 0x20u : 0u;
+            return static_cast<unsigned char>(byte | capital);
+        };
+        bool found = false;
+        bool general = false;
+        while (p < end) {
+            char32_t cp = *p;
+            std::size_t length = cp < 0x80 ? 1 : decodeBmp(p, end, cp);
+            if (length == 0 || (table[cp] & both) != both) {
+                general = true;
+                break;
+            }
+            if (!found && static_cast<std::size_t>(end - p) >= needleSize && lowered(*p) == needle[0]) {
+                std::size_t i = 1;
+                while (i < needleSize && lowered(p[i]) == needle[i])
+                    ++i;
+                found = i == needleSize;
+            }
+            p += length;
+        }
+        if (!general)
+            return found;
+    }
+    // Otherwise as the two steps say; one buffer serves every call on this thread.
+    thread_local std::string loweredText;
+    if (!lowercaseByAscii(haystack, loweredText))
         return containsString(detail::lowercaseStringGeneral(haystack), lowercasedNeedle);
-    return containsString(lowered, lowercasedNeedle);
+    return containsString(loweredText, lowercasedNeedle);
 }
 
 bool containsString(std::string_view haystack, std::string_view needle)

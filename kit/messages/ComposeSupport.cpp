@@ -234,18 +234,25 @@ std::string mailtoLink(const std::vector<std::string>& to, const std::vector<std
         fields.push_back("bcc=" + joined(bcc, ",", address));
     if (!body.empty())
         fields.push_back("body=" + encodeField(body));
-    std::string link = "mailto:" + joined(to, ",", address);
-    if (!fields.empty())
-        link += "?" + joined(fields, "&", [](const std::string& field) { return field; });
+    // Appended piece by piece: GCC 12 misreads "literal" + std::string&& as an overlapping copy when optimising.
+    std::string link = "mailto:";
+    link += joined(to, ",", address);
+    if (!fields.empty()) {
+        link += '?';
+        link += joined(fields, "&", [](const std::string& field) { return field; });
+    }
     return link;
 }
 
 std::string smsLink(const std::vector<std::string>& recipients, const std::string& body)
 {
     // A leading "+" is the scheme's own mark of an international number.
-    std::string link = "sms:" + joined(recipients, ",", [](const std::string& r) { return encodeField(r, "+"); });
-    if (!body.empty())
-        link += "?body=" + encodeField(body);
+    std::string link = "sms:";
+    link += joined(recipients, ",", [](const std::string& r) { return encodeField(r, "+"); });
+    if (!body.empty()) {
+        link += "?body=";
+        link += encodeField(body);
+    }
     return link;
 }
 
