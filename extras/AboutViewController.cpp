@@ -26,8 +26,8 @@ void AboutViewController::contactBarButton(kit::Object*)
 {
     auto alert = kit::AlertController::alertControllerWithTitle(aboutTexts::contactTitle, std::nullopt,
         kit::AlertControllerStyle::Alert);
-    alert->addAction(
-        kit::AlertAction::actionWithTitle(aboutTexts::facebookTitle, kit::AlertActionStyle::Default, openContactProfile));
+    alert->addAction(kit::AlertAction::actionWithTitle(aboutTexts::facebookTitle, kit::AlertActionStyle::Default,
+        openContactProfile));
     alert->addAction(kit::AlertAction::actionWithTitle(aboutTexts::closeTitle, kit::AlertActionStyle::Destructive));
     presentViewController(alert, true);
 }

@@ -106,8 +106,8 @@ void HelpViewController::presentKeySetupAlert()
 
 void HelpViewController::presentPicWontOpenAlert()
 {
-    auto alert = kit::AlertController::alertControllerWithTitle(std::nullopt, std::string(),
-        kit::AlertControllerStyle::Alert);
+    auto alert
+        = kit::AlertController::alertControllerWithTitle(std::nullopt, std::string(), kit::AlertControllerStyle::Alert);
     alert->addAction(kit::AlertAction::actionWithTitle(helpTexts::closeTitle, kit::AlertActionStyle::Destructive));
     presentViewController(alert, true);
 }
@@ -120,7 +120,7 @@ void HelpViewController::openDizuvarApp()
     };
     page->setDelegate(this);
     page->loadProductWithParameters(parameters, {});
-    presentViewController(page, true, [] { });
+    presentViewController(page, true, [] {});
     kit::print(helpTexts::storePageLine);
 }
 

@@ -53,7 +53,8 @@ inline constexpr const char* facebookPost
       "\u0647\u200c \u0628\u0643\u0647\u200c\u0646\u060c \u0628\u0627\u0634\u062a\u0631\u06cc\u0646\u0647\u200c \u0628"
       "\u06c6 Ruverezu!";
 // "Accounts" / "Please log in to share on Facebook." / "OK".
-inline constexpr const char* loginTitle = "\u0626\u0647\u200c\u0643\u0627\u0648\u0646\u062a\u0647\u200c\u0643\u0627\u0646";
+inline constexpr const char* loginTitle
+    = "\u0626\u0647\u200c\u0643\u0627\u0648\u0646\u062a\u0647\u200c\u0643\u0627\u0646";
 inline constexpr const char* loginMessage
     = "\u062a\u0643\u0627\u06cc\u0647\u200c \u0644\u06c6\u06af\u0626\u06cc\u0646 \u0628\u0643\u0647\u200c \u0628\u06c6 "
       "\u0628\u06b5\u0627\u0648\u0643\u0631\u062f\u0646\u0647\u200c\u0648\u0647\u200c \u0644\u0647\u200c \u0641\u0647"

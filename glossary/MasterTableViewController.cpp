@@ -34,6 +34,17 @@ MasterTableViewController::MasterTableViewController()
 {
 }
 
+MasterTableViewController::~MasterTableViewController()
+{
+    // The search bar goes with this screen's members, before the table that shows it: the table lets go of it
+    // and stops asking this screen for rows first.
+    if (tableView()) {
+        tableView()->setTableHeaderView(nullptr);
+        tableView()->setDataSource(nullptr);
+        tableView()->setDelegate(nullptr);
+    }
+}
+
 void MasterTableViewController::connect(kit::Connections& connections)
 {
     kit::TableViewController::connect(connections);

@@ -20,6 +20,7 @@ class MasterTableViewController : public kit::TableViewController,
                                   public kit::InterstitialDelegate {
 public:
     MasterTableViewController();
+    ~MasterTableViewController() override;
 
     std::shared_ptr<DetailViewController> detailViewController;
     std::vector<DefKu> defsArray;

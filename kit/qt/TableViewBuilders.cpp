@@ -38,7 +38,8 @@ void readStaticCells(const StoryboardProperties& properties, TableView& table,
             content.text = cell.value(QLatin1String("text")).toString().toStdString();
             if (cell.contains(QLatin1String("detail")))
                 content.detail = cell.value(QLatin1String("detail")).toString().toStdString();
-            std::string styleName = cell.value(QLatin1String("style")).toString(QStringLiteral("default")).toStdString();
+            std::string styleName
+                = cell.value(QLatin1String("style")).toString(QStringLiteral("default")).toStdString();
             auto style = cellStyles.find(styleName);
             if (style == cellStyles.end()) {
                 properties.report("a static cell has an unknown style \"" + styleName + "\"");

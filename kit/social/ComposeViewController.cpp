@@ -61,8 +61,8 @@ void ComposeViewController::setAvailabilityForTesting(std::function<bool(const s
     availabilityOverride() = std::move(availability);
 }
 
-std::shared_ptr<ComposeViewController> ComposeViewController::composeViewControllerForServiceType(
-    const std::string& serviceType)
+std::shared_ptr<ComposeViewController>
+ComposeViewController::composeViewControllerForServiceType(const std::string& serviceType)
 {
     if (!isKnownService(serviceType))
         return nullptr;
@@ -167,8 +167,8 @@ void ComposeViewController::loadView()
     for (QPushButton* button : { cancel, post }) {
         button->setFlat(true);
         button->setFont(qt::toQFont(*Font::systemFontOfSize(17)));
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; color: %1; }").arg(qt::toQColor(Color::systemBlueColor()).name()));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; }")
+                                  .arg(qt::toQColor(Color::systemBlueColor()).name()));
     }
     row->addWidget(cancel);
     row->addWidget(name, 1);

@@ -39,7 +39,8 @@ public:
 
     // Loads the item's page. The completion, when given, runs later on the main queue: true for an item
     // identifier of digits, else false with an error.
-    void loadProductWithParameters(const std::map<std::string, std::string>& parameters, LoadCompletion completionBlock);
+    void loadProductWithParameters(const std::map<std::string, std::string>& parameters,
+        LoadCompletion completionBlock);
 
     // The item asked for, and whether its page has loaded.
     const std::optional<std::string>& itemIdentifier() const { return m_itemIdentifier; }

@@ -279,7 +279,8 @@ Storyboard::LoadResult Storyboard::loadFromText(const std::string& name, const s
         }
         for (const auto& segue : names.triggeredSegues) {
             if (!segueIds.count(segue))
-                return fail(where + ": a bar button item triggers the segue \"" + segue + "\", which is not in the scene");
+                return fail(where + ": a bar button item triggers the segue \"" + segue
+                    + "\", which is not in the scene");
         }
         // Build the views once, so that unknown view classes, bad properties and outlets of the wrong type
         // show now rather than when the screen first opens.

@@ -169,8 +169,8 @@ private:
     struct Section {
         long rows = 0;
         std::optional<std::string> title; // shown above the rows when present
-        double top = 0;           // content y of the first row
-        std::vector<double> ends; // content y below each row, when the rows differ in height
+        double top = 0;                   // content y of the first row
+        std::vector<double> ends;         // content y below each row, when the rows differ in height
     };
     bool isValid(const IndexPath& indexPath) const;
     double rowTop(const IndexPath& indexPath) const;

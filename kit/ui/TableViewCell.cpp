@@ -189,7 +189,8 @@ void TableViewCell::placeAccessory(bool rightToLeft)
         break;
     }
     mark->setText(text);
-    QFont font = qt::toQFont(*Font::systemFontOfSize(m_accessoryType == TableViewCellAccessoryType::DisclosureIndicator ? 26 : 18));
+    QFont font = qt::toQFont(
+        *Font::systemFontOfSize(m_accessoryType == TableViewCellAccessoryType::DisclosureIndicator ? 26 : 18));
     mark->setFont(font);
     QColor colour = qt::toQColor(m_accessoryType == TableViewCellAccessoryType::DisclosureIndicator
             ? Color { 199.0 / 255, 199.0 / 255, 204.0 / 255, 1 }

@@ -15,7 +15,12 @@ class TableView;
 // The platform's cell styles: where the labels go and which of them exist.
 enum class TableViewCellStyle : int { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };
 // The platform's accessory marks at the trailing edge, and the selection highlights.
-enum class TableViewCellAccessoryType : int { None = 0, DisclosureIndicator = 1, DetailDisclosureButton = 2, Checkmark = 3 };
+enum class TableViewCellAccessoryType : int {
+    None = 0,
+    DisclosureIndicator = 1,
+    DetailDisclosureButton = 2,
+    Checkmark = 3
+};
 enum class TableViewCellSelectionStyle : int { None = 0, Blue = 1, Gray = 2, Default = 3 };
 
 // One row of a table view: a text label, a detail label in the styles that have one, a separator at the
@@ -49,7 +54,10 @@ public:
     TableViewCellSelectionStyle selectionStyle() const { return m_selectionStyle; }
     void setSelectionStyle(TableViewCellSelectionStyle style);
     // Whether the cell shows its selection now.
-    bool isHighlightedForSelection() const { return m_selected && m_selectionStyle != TableViewCellSelectionStyle::None; }
+    bool isHighlightedForSelection() const
+    {
+        return m_selected && m_selectionStyle != TableViewCellSelectionStyle::None;
+    }
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected, bool animated = false);
@@ -80,7 +88,7 @@ private:
     TableViewCellAccessoryType m_accessoryType = TableViewCellAccessoryType::None;
     TableViewCellSelectionStyle m_selectionStyle = TableViewCellSelectionStyle::Default;
     QWidget* m_accessory = nullptr; // a label drawn by the cell's widget
-    TableView* m_table = nullptr; // the table that made the cell and owns it
+    TableView* m_table = nullptr;   // the table that made the cell and owns it
 };
 
 } // namespace kit

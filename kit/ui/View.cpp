@@ -42,7 +42,10 @@ View::View(const Rect& frame, QWidget* widget)
     : m_frame(frame)
     , m_widget(widget)
 {
-    m_widget->setAttribute(Qt::WA_DontShowOnScreen, false);
+    // A view fills with its own background colour and draws its text in its own colour, wherever Qt places it
+    // (inside an item view Qt would otherwise pick the base and text roles of the surrounding widget).
+    m_widget->setBackgroundRole(QPalette::Window);
+    m_widget->setForegroundRole(QPalette::WindowText);
     placeWidget();
 }
 

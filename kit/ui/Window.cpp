@@ -62,7 +62,20 @@ Window::~Window()
     m_widget->removeEventFilter(m_filter);
     QCoreApplication::instance()->removeEventFilter(m_filter);
     delete m_filter;
-    // Presented sheets and the root screen's view go back to their screens before the window goes.
+    // Sheets still presented close first: an alert's handlers may hold the screen that presented it, and the
+    // window is what keeps that pair reachable.
+    std::function<void(ViewController&)> dismissAll = [&](ViewController& controller) {
+        auto children = controller.childViewControllers();
+        for (const auto& child : children)
+            dismissAll(*child);
+        if (controller.presentedViewController()) {
+            dismissAll(*controller.presentedViewController());
+            controller.dismissViewControllerAnimated(false);
+        }
+    };
+    if (m_rootViewController)
+        dismissAll(*m_rootViewController);
+    // The root screen's view goes back to its screen before the window goes.
     if (m_rootViewController && m_rootViewController->isViewLoaded()) {
         View* shown = m_rootViewController->view();
         if (shown->superview() == m_rootView.get())

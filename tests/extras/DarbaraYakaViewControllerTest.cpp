@@ -62,7 +62,8 @@ TEST_F(UnitsTest, EveryCountedRowHasTheStoryboardsCell)
         ASSERT_NE(cell, nullptr) << r.text;
         EXPECT_EQ(cell->textLabel()->text(), std::optional<std::string>(r.text));
     }
-    EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 0 })->accessoryType(), kit::TableViewCellAccessoryType::DisclosureIndicator);
+    EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 0 })->accessoryType(),
+        kit::TableViewCellAccessoryType::DisclosureIndicator);
     ASSERT_NE(table->cellForRowAtIndexPath({ 2, 1 })->detailTextLabel(), nullptr);
     EXPECT_EQ(table->cellForRowAtIndexPath({ 2, 1 })->detailTextLabel()->text(), std::optional<std::string>("cd"));
 }

@@ -41,9 +41,15 @@ TEST_F(HelpTest, TextsHaveTheirLengths)
         const char* text;
         std::size_t units;
     } texts[] = {
-        { helpTexts::problemsHeader, 8 }, { helpTexts::otherHeader, 6 }, { helpTexts::keyboardRow, 27 },
-        { helpTexts::comingSoonRow, 12 }, { helpTexts::picWontOpenRow, 26 }, { helpTexts::keySetupMessage, 185 },
-        { helpTexts::dizuvarTitle, 7 }, { helpTexts::closeTitle, 1 }, { helpTexts::storePageLine, 56 },
+        { helpTexts::problemsHeader, 8 },
+        { helpTexts::otherHeader, 6 },
+        { helpTexts::keyboardRow, 27 },
+        { helpTexts::comingSoonRow, 12 },
+        { helpTexts::picWontOpenRow, 26 },
+        { helpTexts::keySetupMessage, 185 },
+        { helpTexts::dizuvarTitle, 7 },
+        { helpTexts::closeTitle, 1 },
+        { helpTexts::storePageLine, 56 },
     };
     for (const auto& t : texts)
         EXPECT_EQ(kit::utf16Length(t.text), t.units) << t.text;

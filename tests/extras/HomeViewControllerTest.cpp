@@ -58,10 +58,18 @@ TEST_F(HomeTest, TextsHaveTheirLengths)
         const char* text;
         std::size_t units;
     } texts[] = {
-        { homeTexts::shareMessage, 55 }, { homeTexts::twitterTitle, 8 }, { homeTexts::facebookTitle, 9 },
-        { homeTexts::messageTitle, 12 }, { homeTexts::mailTitle, 7 }, { homeTexts::closeTitle, 1 },
-        { homeTexts::twitterPost, 45 }, { homeTexts::facebookPost, 52 }, { homeTexts::loginTitle, 13 },
-        { homeTexts::loginMessage, 52 }, { homeTexts::loginButton, 5 }, { homeTexts::messageBody, 77 },
+        { homeTexts::shareMessage, 55 },
+        { homeTexts::twitterTitle, 8 },
+        { homeTexts::facebookTitle, 9 },
+        { homeTexts::messageTitle, 12 },
+        { homeTexts::mailTitle, 7 },
+        { homeTexts::closeTitle, 1 },
+        { homeTexts::twitterPost, 45 },
+        { homeTexts::facebookPost, 52 },
+        { homeTexts::loginTitle, 13 },
+        { homeTexts::loginMessage, 52 },
+        { homeTexts::loginButton, 5 },
+        { homeTexts::messageBody, 77 },
         { homeTexts::mailSubject, 8 },
     };
     for (const auto& t : texts)
@@ -150,7 +158,8 @@ TEST_F(HomeTest, EachPostCarriesItsOwnTextAndTheShareLink)
         const char* otherPost;
     };
     const Case cases[] = {
-        { "Twitter", homeTexts::twitterTitle, kit::ServiceTypeTwitter, homeTexts::twitterPost, homeTexts::facebookPost },
+        { "Twitter", homeTexts::twitterTitle, kit::ServiceTypeTwitter, homeTexts::twitterPost,
+            homeTexts::facebookPost },
         { "Facebook", homeTexts::facebookTitle, kit::ServiceTypeFacebook, homeTexts::facebookPost,
             homeTexts::twitterPost },
     };
@@ -173,7 +182,8 @@ TEST_F(HomeTest, EachPostCarriesItsOwnTextAndTheShareLink)
         sheet->tapPost();
         EXPECT_EQ(screen->presentedViewController(), nullptr) << c.name;
         ASSERT_EQ(capture.links.size(), 1u) << c.name;
-        EXPECT_EQ(capture.links[0], kit::socialSharePageLink(c.service, c.post, kit::URL::URLWithString(settings::shareLink)))
+        EXPECT_EQ(capture.links[0],
+            kit::socialSharePageLink(c.service, c.post, kit::URL::URLWithString(settings::shareLink)))
             << c.name;
         // The link is a share page of the service, with the text percent-encoded.
         EXPECT_EQ(capture.links[0].find(' '), std::string::npos) << c.name;
@@ -232,7 +242,8 @@ TEST_F(HomeTest, AFinishedComposerIsLoggedAndClosed)
             if (c.result == 3)
                 error = kit::Error("Test", 1, "The disk is full.");
             screen->didFinishWithResult(*mail, static_cast<kit::MailComposeResult>(c.result), error);
-        } else if (auto* message = dynamic_cast<kit::MessageComposeViewController*>(screen->presentedViewController())) {
+        } else if (auto* message
+            = dynamic_cast<kit::MessageComposeViewController*>(screen->presentedViewController())) {
             screen->didFinishWithResult(*message, static_cast<kit::MessageComposeResult>(c.result));
         } else {
             ADD_FAILURE() << c.name << ": no composer";

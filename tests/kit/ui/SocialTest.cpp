@@ -52,8 +52,9 @@ TEST_F(SocialTest, BothServicesAreAvailableOnTheDesktopAndTestsCanSayOtherwise)
     EXPECT_TRUE(kit::ComposeViewController::isAvailableForServiceType(kit::ServiceTypeTwitter));
     EXPECT_TRUE(kit::ComposeViewController::isAvailableForServiceType(kit::ServiceTypeFacebook));
     EXPECT_FALSE(kit::ComposeViewController::isAvailableForServiceType("com.example.other"));
-    kit::ComposeViewController::setAvailabilityForTesting(
-        [](const std::string& service) { return service == kit::ServiceTypeFacebook; });
+    kit::ComposeViewController::setAvailabilityForTesting([](const std::string& service) {
+        return service == kit::ServiceTypeFacebook;
+    });
     EXPECT_FALSE(kit::ComposeViewController::isAvailableForServiceType(kit::ServiceTypeTwitter));
     EXPECT_TRUE(kit::ComposeViewController::isAvailableForServiceType(kit::ServiceTypeFacebook));
 }
@@ -110,7 +111,8 @@ TEST_F(SocialTest, PostOpensTheSharePageOfTheEditedTextAndClosesTheSheet)
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     ASSERT_EQ(capture.links.size(), 1u);
     EXPECT_EQ(capture.links[0],
-        "https://twitter.com/intent/tweet?text=second%20%26%20more&url=https%3A%2F%2Fexample.org%2Fapp%3Fid%3D1%26x%3D2");
+        "https://twitter.com/intent/"
+        "tweet?text=second%20%26%20more&url=https%3A%2F%2Fexample.org%2Fapp%3Fid%3D1%26x%3D2");
     EXPECT_EQ(results, std::vector { kit::ComposeViewControllerResult::Done });
 }
 
