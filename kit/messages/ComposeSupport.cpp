@@ -1,5 +1,6 @@
 #include "kit/messages/ComposeSupport.h"
 
+#include "kit/foundation/FileDescriptor.h"
 #include "kit/qt/Convert.h"
 
 #include <QCoreApplication>
@@ -132,20 +133,7 @@ std::string writeTemporary(const std::string& folder, const std::string& data)
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return {};
-    const char* bytes = data.data();
-    std::size_t left = data.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t written = ::write(fd, bytes, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            ok = false;
-            break;
-        }
-        bytes += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    bool ok = writeAll(fd, data.data(), data.size());
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
@@ -153,24 +141,6 @@ std::string writeTemporary(const std::string& folder, const std::string& data)
         return {};
     }
     return pattern;
-}
-
-enum class Placed { Done, NameTaken, Failed };
-
-// link(2) fails with EEXIST instead of replacing; without hard links, rename with RENAME_NOREPLACE does the same.
-Placed placeUnderName(const std::string& temporary, const std::string& final)
-{
-    if (::link(temporary.c_str(), final.c_str()) == 0) {
-        ::unlink(temporary.c_str());
-        return Placed::Done;
-    }
-    if (errno == EEXIST)
-        return Placed::NameTaken;
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK)
-        return Placed::Failed;
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, final.c_str(), RENAME_NOREPLACE) == 0)
-        return Placed::Done;
-    return errno == EEXIST ? Placed::NameTaken : Placed::Failed;
 }
 
 // A field lays out by its own text: the first strong character decides, an empty field follows the app.

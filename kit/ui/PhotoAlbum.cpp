@@ -96,25 +96,6 @@ void syncFolder(const std::string& folder)
     ::close(fd);
 }
 
-enum class Placed { Done, NameTaken, Failed };
-
-// Gives the temporary file the final name unless that name exists. link(2) fails with EEXIST instead of
-// replacing; on a file system without hard links, rename with RENAME_NOREPLACE does the same.
-Placed placeUnderName(const std::string& temporary, const std::string& final)
-{
-    if (::link(temporary.c_str(), final.c_str()) == 0) {
-        ::unlink(temporary.c_str());
-        return Placed::Done;
-    }
-    if (errno == EEXIST)
-        return Placed::NameTaken;
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK)
-        return Placed::Failed;
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, final.c_str(), RENAME_NOREPLACE) == 0)
-        return Placed::Done;
-    return errno == EEXIST ? Placed::NameTaken : Placed::Failed;
-}
-
 } // namespace
 
 std::string PhotoAlbum::albumPath()
