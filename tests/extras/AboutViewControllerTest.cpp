@@ -8,23 +8,13 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/BarButtonItem.h"
 #include "tests/extras/ScreenFixture.h"
+#include "tests/support/LinkCapture.h"
 
 #include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
 
 namespace {
-
-// Takes the links handed to the desktop for the Facebook app's scheme.
-class LinkCapture : public QObject {
-    Q_OBJECT
-public:
-    LinkCapture() { QDesktopServices::setUrlHandler(QStringLiteral("fb"), this, "open"); }
-    ~LinkCapture() override { QDesktopServices::unsetUrlHandler(QStringLiteral("fb")); }
-    std::vector<std::string> links;
-public slots:
-    void open(const QUrl& url) { links.push_back(url.toString().toStdString()); }
-};
 
 // An app delegate that only lets the application object exist.
 class AboutTestDelegate : public kit::ApplicationDelegate { };
@@ -92,7 +82,7 @@ TEST_F(AboutTest, EachTapBuildsANewContactAlertWithFacebookFirst)
 
 TEST_F(AboutTest, TheFacebookActionOpensTheContactLinkOnly)
 {
-    LinkCapture capture;
+    testing_support::LinkCapture capture({ QStringLiteral("fb") });
     screen->contactBarButton(nullptr);
     ASSERT_TRUE(alertOn(*screen)->tapActionWithTitle(aboutTexts::facebookTitle));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
@@ -117,5 +107,3 @@ TEST_F(AboutTest, TheCloseButtonClosesTheScreen)
 }
 
 } // namespace
-
-#include "AboutViewControllerTest.moc"

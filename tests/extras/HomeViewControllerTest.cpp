@@ -7,6 +7,7 @@
 #include "kit/social/ComposeViewController.h"
 #include "kit/ui/BarButtonItem.h"
 #include "tests/extras/ScreenFixture.h"
+#include "tests/support/LinkCapture.h"
 
 #include <QDesktopServices>
 #include <QObject>
@@ -14,15 +15,7 @@
 
 namespace {
 
-class LinkCapture : public QObject {
-    Q_OBJECT
-public:
-    LinkCapture() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~LinkCapture() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    std::vector<std::string> links;
-public slots:
-    void open(const QUrl& url) { links.push_back(url.toString(QUrl::FullyEncoded).toStdString()); }
-};
+using testing_support::LinkCapture;
 
 const char* const storyboardText = R"({ "initialScene": "home", "scenes": { "home": { "class": "HomeViewController",
     "navigationItem": { "title": "Ruverezu", "rightBarButtonItems": [ { "title": "share", "action": "shareBarButton:" } ] },
@@ -254,5 +247,3 @@ TEST_F(HomeTest, AFinishedComposerIsLoggedAndClosed)
 }
 
 } // namespace
-
-#include "HomeViewControllerTest.moc"

@@ -5,6 +5,7 @@
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
+#include "tests/support/LinkCapture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDesktopServices>
@@ -15,16 +16,7 @@
 
 namespace {
 
-// Takes the links that the app hands to the desktop for https.
-class LinkCapture : public QObject {
-    Q_OBJECT
-public:
-    LinkCapture() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~LinkCapture() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    std::vector<std::string> links;
-public slots:
-    void open(const QUrl& url) { links.push_back(url.toString(QUrl::FullyEncoded).toStdString()); }
-};
+using testing_support::LinkCapture;
 
 class SocialTest : public testing::Test {
 protected:
@@ -135,5 +127,3 @@ TEST_F(SocialTest, ASheetWithoutLinkSharesTheTextAlone)
 }
 
 } // namespace
-
-#include "SocialTest.moc"

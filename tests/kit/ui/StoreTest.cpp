@@ -6,6 +6,7 @@
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
+#include "tests/support/LinkCapture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDesktopServices>
@@ -16,15 +17,7 @@
 
 namespace {
 
-class LinkCapture : public QObject {
-    Q_OBJECT
-public:
-    LinkCapture() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~LinkCapture() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    std::vector<std::string> links;
-public slots:
-    void open(const QUrl& url) { links.push_back(url.toString().toStdString()); }
-};
+using testing_support::LinkCapture;
 
 // A presenting screen that closes the page when told, as the app's screens do.
 class Presenter : public kit::ViewController, public kit::StoreProductViewControllerDelegate {
@@ -130,5 +123,3 @@ TEST_F(StoreTest, TheButtonOpensTheItemsWebPageOnceItHasLoaded)
 }
 
 } // namespace
-
-#include "StoreTest.moc"
