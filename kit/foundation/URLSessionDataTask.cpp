@@ -206,6 +206,8 @@ void URLSessionDataTask::start()
     request.setMaximumRedirectsAllowed(qt::maxRedirects);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Picture hosts such as Wikimedia Commons ask clients to name themselves.
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Ruverezu/1.0 (scientific glossary; Qt)"));
     double timeout = m_request.timeoutInterval();
     request.setTransferTimeout(timeout > 0 ? std::max(1, static_cast<int>(std::lround(timeout * 1000))) : 0);
 
