@@ -7,12 +7,11 @@ std::string termPart(const std::optional<DefKu>& entry)
     std::string part = reportPrefix;
     if (!entry)
         return part;
-    const std::string kurdi = entry->kurdi.value_or("");
-    const std::string english = entry->english.value_or("");
-    part += kurdi;
-    if (!kurdi.empty() && !english.empty())
+    // Terms are taken as they are, empty ones included; the separator goes only between two present terms.
+    part += entry->kurdi.value_or("");
+    if (entry->kurdi && entry->english)
         part += termSeparator;
-    part += english;
+    part += entry->english.value_or("");
     return part;
 }
 

@@ -41,9 +41,10 @@ inline constexpr const char* messageTail
     = "\n\n\u067e\u06ce\u0646\u0627\u0633\u0647\u200c\u06cc \u062a\u0647\u200c\u0648\u0627\u0648 \u0644\u06ce"
       "\u0631\u0647\u200c \u0628\u0646\u0648\u0648\u0633\u0647\u200c:";
 
-// The prefix, the Kurdish term, the separator and the English term. A report is possible without them:
-// with one term missing the part holds the other alone, and without an entry (or without both terms) the
-// prefix alone, so that the user can still write what is wrong.
+// The prefix, the Kurdish term, the separator and the English term, each term as it is (an empty term stays,
+// with the separator). A report is possible without them: with one term missing the part holds the other
+// alone, and without an entry (or without both terms) the prefix alone, so that the user can still write what
+// is wrong.
 std::string termPart(const std::optional<DefKu>& entry);
 // The mistake mail's subject: the term part.
 std::string mailSubject(const std::optional<DefKu>& entry);

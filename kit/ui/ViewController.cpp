@@ -185,10 +185,15 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
 
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
 {
-    // A presented screen asks its presenter; a presenter dismisses what it presented.
+    // A presenter dismisses what it presented; a presented screen asks its presenter.
     if (!m_presented) {
         if (m_presenting) {
             m_presenting->dismissViewControllerAnimated(animated, std::move(completion));
+            return;
+        }
+        // A screen inside a presented container asks the container, as the platform does.
+        if (m_parent) {
+            m_parent->dismissViewControllerAnimated(animated, std::move(completion));
             return;
         }
         if (completion)

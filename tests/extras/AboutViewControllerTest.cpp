@@ -55,12 +55,13 @@ TEST_F(AboutTest, EachTapBuildsANewContactAlertWithFacebookFirst)
 {
     auto contact = screen->navigationItem().rightBarButtonItem();
     ASSERT_NE(contact, nullptr);
-    kit::AlertController* previous = nullptr;
+    // Held so that a new alert cannot take the freed address of the previous one.
+    std::shared_ptr<kit::ViewController> previous;
     for (int tap = 0; tap < 2; ++tap) {
         contact->tap();
         auto* alert = alertOn(*screen);
         ASSERT_NE(alert, nullptr);
-        EXPECT_NE(alert, previous);
+        EXPECT_NE(alert, previous.get());
         EXPECT_EQ(alert->alertTitle(), std::optional<std::string>(aboutTexts::contactTitle));
         EXPECT_FALSE(alert->message().has_value());
         ASSERT_EQ(alert->actions().size(), 2u);
@@ -74,7 +75,7 @@ TEST_F(AboutTest, EachTapBuildsANewContactAlertWithFacebookFirst)
             rightToLeft();
             snapshot("about-contact-alert");
         }
-        previous = alert;
+        previous = alert->sharedFromThis();
         ASSERT_TRUE(alert->tapActionWithTitle(aboutTexts::closeTitle));
         EXPECT_EQ(screen->presentedViewController(), nullptr);
     }

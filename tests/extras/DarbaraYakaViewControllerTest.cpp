@@ -72,12 +72,13 @@ TEST_F(UnitsTest, EachTapShowsANewNotYetAvailableAlertThatOkCloses)
 {
     auto about = screen->navigationItem().rightBarButtonItem();
     ASSERT_NE(about, nullptr);
-    kit::AlertController* previous = nullptr;
+    // Held so that a new alert cannot take the freed address of the previous one.
+    std::shared_ptr<kit::ViewController> previous;
     for (int tap = 0; tap < 2; ++tap) {
         about->tap();
         auto* alert = alertOn(*screen);
         ASSERT_NE(alert, nullptr);
-        EXPECT_NE(alert, previous);
+        EXPECT_NE(alert, previous.get());
         EXPECT_FALSE(alert->alertTitle().has_value());
         EXPECT_EQ(alert->message(), std::optional<std::string>(unitsTexts::notYetMessage));
         ASSERT_EQ(alert->actions().size(), 1u);
@@ -88,7 +89,7 @@ TEST_F(UnitsTest, EachTapShowsANewNotYetAvailableAlertThatOkCloses)
             rightToLeft();
             snapshot("units-alert");
         }
-        previous = alert;
+        previous = alert->sharedFromThis();
         ASSERT_TRUE(alert->tapActionAtIndex(0));
         EXPECT_EQ(screen->presentedViewController(), nullptr);
         EXPECT_EQ(host->presentedViewController(), screen.get());

@@ -332,7 +332,9 @@ TEST_F(MistakeReportsFixture, AReportWithoutAnEntryOrATermHoldsWhatThereIs)
         { "NoKurdishTerm", DefKu { english, std::nullopt, "text", "" }, prefix + english },
         { "NoEnglishTerm", DefKu { std::nullopt, kurdi, "text", "" }, prefix + kurdi },
         { "NeitherTerm", DefKu { std::nullopt, std::nullopt, "text", "" }, prefix },
-        { "EmptyTerms", DefKu { "", "", "text", "" }, prefix },
+        { "EmptyTerms", DefKu { "", "", "text", "" }, prefix + " - " },
+        { "EmptyKurdishTerm", DefKu { english, "", "text", "" }, prefix + " - " + english },
+        { "EmptyEnglishTerm", DefKu { "", kurdi, "text", "" }, prefix + kurdi + " - " },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(mistakeReports::termPart(c.entry), c.termPart) << c.name;

@@ -2,6 +2,7 @@
 // semantic content attribute reaching views made later.
 #include "kit/ui/View.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
@@ -124,6 +125,22 @@ TEST_F(ViewFixture, ViewLoadsOnceAndPresentationCoversThePresenter)
     EXPECT_EQ(sheet->presentingViewController(), nullptr);
     EXPECT_EQ(presenter->events, (std::vector<std::string> { "willAppear", "didAppear" }));
     EXPECT_EQ(sheet->view()->superview(), nullptr);
+}
+
+TEST_F(ViewFixture, AScreenInsideAPresentedStackClosesTheStack)
+{
+    auto presenter = std::make_shared<CountingScreen>();
+    kit::Window window(kit::Rect::make(0, 0, 375, 667));
+    window.setRootViewController(presenter);
+    window.makeKeyAndVisible();
+    auto inner = std::make_shared<CountingScreen>();
+    presenter->presentViewController(std::make_shared<kit::NavigationController>(inner), true);
+    ASSERT_NE(presenter->presentedViewController(), nullptr);
+    inner->dismissViewControllerAnimated(true);
+    EXPECT_EQ(presenter->presentedViewController(), nullptr);
+    // With nothing presented anywhere above it, the request does nothing.
+    presenter->dismissViewControllerAnimated(true);
+    EXPECT_EQ(presenter->presentedViewController(), nullptr);
 }
 
 TEST_F(ViewFixture, AnOverlayLeavesThePresenterShown)
