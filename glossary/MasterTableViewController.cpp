@@ -174,7 +174,7 @@ void MasterTableViewController::prepareForSegue(kit::StoryboardSegue& segue, kit
 
 void MasterTableViewController::updateSearchResultsForSearchController(kit::SearchController& controller)
 {
-    filterContentForSearchText(controller.searchBar()->text().value_or(""), "All");
+    filterContentForSearchText(controller.searchBar()->text().value_or(""));
 }
 
 void MasterTableViewController::filterContentForSearchText(const std::string& searchText, const std::string&)

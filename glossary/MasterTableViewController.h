@@ -42,7 +42,7 @@ public:
     kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     void prepareForSegue(kit::StoryboardSegue& segue, kit::Object* sender) override;
 
-    void filterContentForSearchText(const std::string& searchText, const std::string& scope = "All");
+    void filterContentForSearchText(const std::string& searchText, const std::string& scope = {});
     void updateSearchResultsForSearchController(kit::SearchController& searchController) override;
     // Reads the glossary resource into defsArray.
     void loadDefinitions();

@@ -224,6 +224,7 @@ TEST_F(DetailFixture, BackTitlesChangeOnlyItemsThatExist)
     show(stack);
     ASSERT_NE(stack->navigationItem().backBarButtonItem(), nullptr);
     EXPECT_EQ(stack->navigationItem().backBarButtonItem()->title(), backTitle);
+    EXPECT_EQ(kit::utf16Length(backTitle), 11u);
     EXPECT_EQ(detail->navigationItem().leftBarButtonItem(), nullptr); // no split view: no left item
 
     // Pushed over a screen with a back item, that item gets the title; over one without, none is made.
