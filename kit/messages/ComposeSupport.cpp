@@ -163,15 +163,15 @@ void followTextDirection(QWidget* widget, const QString& text)
 // Programmatic text changes are not the user's edits.
 const char* const quietProperty = "kitComposeQuiet";
 
-QPushButton* makeButton(QWidget* parent, const ButtonSpec& spec, bool bold)
+QPushButton* makeButton(QWidget* parent, const ButtonDescription& description, bool bold)
 {
-    auto* button = new QPushButton(qt::toQString(spec.title), parent);
-    button->setObjectName(qt::toQString(spec.objectName));
+    auto* button = new QPushButton(qt::toQString(description.title), parent);
+    button->setObjectName(qt::toQString(description.objectName));
     button->setFlat(true);
     QFont font = button->font();
     font.setBold(bold);
     button->setFont(font);
-    auto tapped = spec.tapped;
+    auto tapped = description.tapped;
     // The tap runs once the click is over: the delegate may close the sheet and so delete this button.
     QObject::connect(button, &QPushButton::clicked, button, [tapped] {
         QMetaObject::invokeMethod(
@@ -259,8 +259,8 @@ std::vector<std::string> splitRecipients(std::string_view text)
     return result;
 }
 
-Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonSpec& cancel,
-    const std::vector<ButtonSpec>& buttons, std::vector<FieldSpec> fields, const std::string& bodyText,
+Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescription& cancel,
+    const std::vector<ButtonDescription>& buttons, std::vector<FieldDescription> fields, const std::string& bodyText,
     std::function<void(const std::string&)> bodyChanged)
 {
     Sheet sheet;
@@ -281,21 +281,21 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonSpec& ca
     headingFont.setBold(true);
     heading->setFont(headingFont);
     bar->addWidget(heading, 1);
-    for (const auto& spec : buttons) {
-        sheet.buttons.push_back(makeButton(sheet.root, spec, &spec == &buttons.back()));
+    for (const auto& description : buttons) {
+        sheet.buttons.push_back(makeButton(sheet.root, description, &description == &buttons.back()));
         bar->addWidget(sheet.buttons.back());
     }
     column->addLayout(bar);
 
-    for (auto& spec : fields) {
+    for (auto& description : fields) {
         auto* row = new QHBoxLayout;
-        auto* label = new QLabel(qt::toQString(spec.label), sheet.root);
+        auto* label = new QLabel(qt::toQString(description.label), sheet.root);
         label->setTextFormat(Qt::PlainText);
         row->addWidget(label);
         auto* field = new QLineEdit(sheet.root);
-        field->setObjectName(qt::toQString(spec.objectName));
-        setFieldText(field, spec.text);
-        auto changed = std::move(spec.changed);
+        field->setObjectName(qt::toQString(description.objectName));
+        setFieldText(field, description.text);
+        auto changed = std::move(description.changed);
         QObject::connect(field, &QLineEdit::textChanged, field, [field, changed](const QString& text) {
             followTextDirection(field, text);
             if (!field->property(quietProperty).toBool() && changed)

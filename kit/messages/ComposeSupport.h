@@ -44,19 +44,19 @@ struct Sheet {
     std::vector<QLineEdit*> fields;
     QPlainTextEdit* body = nullptr;
 };
-struct FieldSpec {
+struct FieldDescription {
     std::string label;
     std::string objectName;
     std::string text;
     std::function<void(const std::string&)> changed; // the user's edits
 };
-struct ButtonSpec {
+struct ButtonDescription {
     std::string title;
     std::string objectName;
     std::function<void()> tapped; // runs after the click has finished, so it may close the sheet
 };
-Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonSpec& cancel,
-    const std::vector<ButtonSpec>& buttons, std::vector<FieldSpec> fields, const std::string& bodyText,
+Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescription& cancel,
+    const std::vector<ButtonDescription>& buttons, std::vector<FieldDescription> fields, const std::string& bodyText,
     std::function<void(const std::string&)> bodyChanged);
 // Makes the sheet fill the screen's root widget, following its size.
 void fillView(QWidget* rootWidget, const Sheet& sheet);

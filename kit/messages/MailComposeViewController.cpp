@@ -181,7 +181,7 @@ void MailComposeViewController::loadView()
         };
     };
     Impl& impl = *m_impl;
-    std::vector<compose::FieldSpec> fields = {
+    std::vector<compose::FieldDescription> fields = {
         { "To:", "toField", compose::joinRecipients(impl.to),
             [&impl](const std::string& text) { impl.to = compose::splitRecipients(text); } },
         { "Cc:", "ccField", compose::joinRecipients(impl.cc),

@@ -97,7 +97,7 @@ void MessageComposeViewController::loadView()
         };
     };
     Impl& impl = *m_impl;
-    std::vector<compose::FieldSpec> fields = {
+    std::vector<compose::FieldDescription> fields = {
         { "To:", "toField", compose::joinRecipients(impl.recipients),
             [&impl](const std::string& text) { impl.recipients = compose::splitRecipients(text); } },
     };

@@ -124,32 +124,32 @@ void collectItemNames(const QJsonObject& navigationItem, SceneNames& names)
     }
 }
 
-std::unique_ptr<View> buildView(const QJsonObject& spec, const std::function<void(const std::string&)>& report)
+std::unique_ptr<View> buildView(const QJsonObject& element, const std::function<void(const std::string&)>& report)
 {
-    std::string className = spec.contains(key("class")) ? text(spec, "class") : "View";
+    std::string className = element.contains(key("class")) ? text(element, "class") : "View";
     const qt::StoryboardViewBuilder* builder = qt::storyboardViewBuilder(className);
     if (!builder) {
         report("view class \"" + className + "\" is not known");
         return nullptr;
     }
-    qt::StoryboardProperties properties(spec.value(key("properties")).toObject(), report);
+    qt::StoryboardProperties properties(element.value(key("properties")).toObject(), report);
     std::unique_ptr<View> view = (*builder)(properties);
     if (!view)
         return nullptr;
-    QJsonArray frame = spec.value(key("frame")).toArray();
+    QJsonArray frame = element.value(key("frame")).toArray();
     if (frame.size() == 4)
         view->setFrame(Rect::make(frame[0].toDouble(), frame[1].toDouble(), frame[2].toDouble(), frame[3].toDouble()));
-    else if (spec.contains(key("frame")))
+    else if (element.contains(key("frame")))
         report("\"frame\" must be [x, y, width, height]");
     unsigned mask = AutoresizingNone;
-    for (const QJsonValue& flag : spec.value(key("autoresizing")).toArray()) {
+    for (const QJsonValue& flag : element.value(key("autoresizing")).toArray()) {
         if (auto value = autoresizingFlag(flag.toString()))
             mask |= *value;
         else
             report("unknown autoresizing flag \"" + qt::toStdString(flag.toString()) + "\"");
     }
     view->setAutoresizingMask(mask);
-    qt::StoryboardProperties common(spec, report);
+    qt::StoryboardProperties common(element, report);
     if (auto color = common.color("backgroundColor"))
         view->setBackgroundColor(*color);
     if (auto hidden = common.boolean("hidden"))
@@ -289,24 +289,24 @@ Storyboard::LoadResult Storyboard::loadFromText(const std::string& name, const s
             if (problem.empty())
                 problem = message;
         };
-        std::function<void(const QJsonObject&)> check = [&](const QJsonObject& spec) {
-            auto view = buildView(spec, report);
+        std::function<void(const QJsonObject&)> check = [&](const QJsonObject& element) {
+            auto view = buildView(element, report);
             if (!view)
                 return;
-            if (QString outlet = spec.value(key("outlet")).toString(); !outlet.isEmpty()) {
+            if (QString outlet = element.value(key("outlet")).toString(); !outlet.isEmpty()) {
                 const Connections::Outlet* slot = connections.findOutlet(qt::toStdString(outlet));
                 if (slot && !slot->assign(view.get()))
                     report("outlet \"" + qt::toStdString(outlet) + "\" is of another type than the view \""
-                        + text(spec, "class") + "\"");
+                        + text(element, "class") + "\"");
                 else if (slot)
                     slot->assign(nullptr);
             }
-            for (const QJsonValue& action : spec.value(key("actions")).toArray()) {
+            for (const QJsonValue& action : element.value(key("actions")).toArray()) {
                 QJsonObject binding = action.toObject();
                 if (!view->addAction(text(binding, "event"), [](Object*) {}))
-                    report("view \"" + text(spec, "class") + "\" has no event \"" + text(binding, "event") + "\"");
+                    report("view \"" + text(element, "class") + "\" has no event \"" + text(binding, "event") + "\"");
             }
-            for (const QJsonValue& subview : spec.value(key("subviews")).toArray())
+            for (const QJsonValue& subview : element.value(key("subviews")).toArray())
                 check(subview.toObject());
         };
         for (const QJsonValue& subview : scene.value(key("view")).toObject().value(key("subviews")).toArray())
@@ -351,21 +351,21 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentif
     auto makeItems = [&](const char* side) {
         NavigationItem::Items items;
         for (const QJsonValue& value : navigationItem.value(key(side)).toArray()) {
-            QJsonObject spec = value.toObject();
-            if (!existsOnThisDevice(spec))
+            QJsonObject element = value.toObject();
+            if (!existsOnThisDevice(element))
                 continue;
-            auto item = std::make_shared<BarButtonItem>(spec.contains(key("title"))
-                    ? std::optional<std::string>(text(spec, "title"))
+            auto item = std::make_shared<BarButtonItem>(element.contains(key("title"))
+                    ? std::optional<std::string>(text(element, "title"))
                     : std::nullopt,
-                text(spec, "style") == "done" ? BarButtonItemStyle::Done : BarButtonItemStyle::Plain);
-            if (spec.contains(key("enabled")))
-                item->setEnabled(spec.value(key("enabled")).toBool());
-            if (spec.contains(key("image")))
-                item->setImageName(text(spec, "image"));
-            if (const auto* action = connections.findAction(text(spec, "action")))
+                text(element, "style") == "done" ? BarButtonItemStyle::Done : BarButtonItemStyle::Plain);
+            if (element.contains(key("enabled")))
+                item->setEnabled(element.value(key("enabled")).toBool());
+            if (element.contains(key("image")))
+                item->setImageName(text(element, "image"));
+            if (const auto* action = connections.findAction(text(element, "action")))
                 item->setAction(action->handler);
             // A segue triggered by the item runs when no action is bound.
-            std::string segue = text(spec, "segue");
+            std::string segue = text(element, "segue");
             if (!segue.empty() && !item->hasAction()) {
                 item->setAction([weakController, raw, segue](Object* sender) {
                     if (!weakController.lock())
@@ -374,7 +374,7 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentif
                         raw->performSegueWithIdentifier(segue, sender);
                 });
             }
-            if (const auto* outlet = connections.findOutlet(text(spec, "outlet")))
+            if (const auto* outlet = connections.findOutlet(text(element, "outlet")))
                 outlet->assign(item.get());
             items.push_back(std::move(item));
         }
@@ -408,13 +408,13 @@ void Storyboard::loadSceneView(ViewController& controller, View& root)
     auto it = m_impl->scenes.find(controller.sceneId());
     if (it == m_impl->scenes.end())
         return;
-    QJsonObject spec = it->second.value(key("view")).toObject();
+    QJsonObject element = it->second.value(key("view")).toObject();
     std::string where = m_impl->where(controller.sceneId());
     auto report = [&](const std::string& problem) { NSLog(where + ": " + problem); };
-    QJsonArray size = spec.value(key("size")).toArray();
+    QJsonArray size = element.value(key("size")).toArray();
     if (size.size() == 2)
         root.setFrame(Rect::make(0, 0, size[0].toDouble(), size[1].toDouble()));
-    qt::StoryboardProperties common(spec, report);
+    qt::StoryboardProperties common(element, report);
     if (auto color = common.color("backgroundColor"))
         root.setBackgroundColor(*color);
 
@@ -446,7 +446,7 @@ void Storyboard::loadSceneView(ViewController& controller, View& root)
             build(*view, child);
         }
     };
-    build(root, spec);
+    build(root, element);
     // Segues triggered by a control of this view.
     for (const QJsonValue& value : it->second.value(key("segues")).toArray()) {
         QJsonObject segue = value.toObject();

@@ -73,7 +73,7 @@ Bytes message(std::uint16_t type, const Bytes& payload, std::uint16_t flags = NL
     return out;
 }
 
-struct RouteSpec {
+struct RouteFields {
     unsigned char dstLength = 0;
     unsigned char type = RTN_UNICAST;
     std::uint32_t table = RT_TABLE_MAIN;
@@ -83,29 +83,29 @@ struct RouteSpec {
     unsigned char family = AF_INET;
 };
 
-Bytes routeMessage(const RouteSpec& spec, std::uint16_t flags = NLM_F_MULTI)
+Bytes routeMessage(const RouteFields& given, std::uint16_t flags = NLM_F_MULTI)
 {
     Bytes payload;
     rtmsg route {};
-    route.rtm_family = spec.family;
-    route.rtm_dst_len = spec.dstLength;
-    route.rtm_type = spec.type;
-    route.rtm_table = static_cast<unsigned char>(spec.table < 256 ? spec.table : RT_TABLE_UNSPEC);
+    route.rtm_family = given.family;
+    route.rtm_dst_len = given.dstLength;
+    route.rtm_type = given.type;
+    route.rtm_table = static_cast<unsigned char>(given.table < 256 ? given.table : RT_TABLE_UNSPEC);
     route.rtm_protocol = RTPROT_BOOT;
     route.rtm_scope = RT_SCOPE_UNIVERSE;
     put(payload, route);
     pad(payload);
     auto append = [&](const Bytes& bytes) { payload.insert(payload.end(), bytes.begin(), bytes.end()); };
-    append(attribute(RTA_TABLE, u32(spec.table)));
-    if (spec.dstLength > 0)
+    append(attribute(RTA_TABLE, u32(given.table)));
+    if (given.dstLength > 0)
         append(attribute(RTA_DST, { 192, 168, 1, 0 }));
-    if (spec.priority)
-        append(attribute(RTA_PRIORITY, u32(spec.priority)));
-    if (spec.nexthops.empty()) {
-        append(attribute(RTA_OIF, u32(static_cast<std::uint32_t>(spec.outputInterface))));
+    if (given.priority)
+        append(attribute(RTA_PRIORITY, u32(given.priority)));
+    if (given.nexthops.empty()) {
+        append(attribute(RTA_OIF, u32(static_cast<std::uint32_t>(given.outputInterface))));
     } else {
         Bytes hops;
-        for (int index : spec.nexthops) {
+        for (int index : given.nexthops) {
             rtnexthop hop {};
             hop.rtnh_len = sizeof(rtnexthop);
             hop.rtnh_ifindex = index;
