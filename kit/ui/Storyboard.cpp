@@ -423,8 +423,8 @@ void Storyboard::loadSceneView(ViewController& controller, View& root)
     std::weak_ptr<Object> weakController = controller.weak_from_this();
     ViewController* raw = &controller;
     std::map<std::string, View*> byId;
-    std::function<void(View&, const QJsonObject&)> build = [&](View& parent, const QJsonObject& parentSpec) {
-        for (const QJsonValue& value : parentSpec.value(key("subviews")).toArray()) {
+    std::function<void(View&, const QJsonObject&)> build = [&](View& parent, const QJsonObject& parentElement) {
+        for (const QJsonValue& value : parentElement.value(key("subviews")).toArray()) {
             QJsonObject child = value.toObject();
             if (!existsOnThisDevice(child))
                 continue;
