@@ -49,13 +49,14 @@ std::string query(int letters)
     }
 }
 
-// One keystroke: `matches(term, query)` for every term, with the query of the benchmark's argument; the count
-// of matching terms is reported.
-template<typename Match>
-void searchEveryTerm(benchmark::State& state, Match matches)
+// One keystroke: `matches(term, search)` for every term, where `search` is `prepare` of the query of the
+// benchmark's argument, made once per keystroke as the glossary's filter does; the count of matching terms
+// is reported.
+template<typename Prepare, typename Match>
+void searchEveryTerm(benchmark::State& state, Prepare prepare, Match matches)
 {
     const auto& all = terms();
-    const std::string search = query(static_cast<int>(state.range(0)));
+    const std::string search = prepare(query(static_cast<int>(state.range(0))));
     std::size_t found = 0;
     for (auto _ : state) {
         found = 0;
@@ -68,23 +69,23 @@ void searchEveryTerm(benchmark::State& state, Match matches)
 
 void BM_SearchKeystroke(benchmark::State& state)
 {
-    searchEveryTerm(state, [](const std::string& term, const std::string& search) {
-        return kit::containsString(kit::lowercaseString(term), kit::lowercaseString(search));
+    searchEveryTerm(state, kit::lowercaseString, [](const std::string& term, const std::string& search) {
+        return kit::containsString(kit::lowercaseString(term), search);
     });
 }
 
 void BM_SearchKeystrokeBaseline(benchmark::State& state)
 {
-    searchEveryTerm(state,
+    searchEveryTerm(
+        state, [](std::string search) { return search; },
         [](const std::string& term, const std::string& search) { return term.find(search) != std::string::npos; });
 }
 
 // The general path through Qt for every term, to show what the fast paths save.
 void BM_SearchKeystrokeGeneralPath(benchmark::State& state)
 {
-    searchEveryTerm(state, [](const std::string& term, const std::string& search) {
-        return kit::detail::containsStringGeneral(kit::detail::lowercaseStringGeneral(term),
-            kit::detail::lowercaseStringGeneral(search));
+    searchEveryTerm(state, kit::detail::lowercaseStringGeneral, [](const std::string& term, const std::string& search) {
+        return kit::detail::containsStringGeneral(kit::detail::lowercaseStringGeneral(term), search);
     });
 }
 

@@ -17,11 +17,7 @@ bool Reachability::isConnectedToNetwork()
         return false;
 
     std::uint32_t flags = 0;
-    if (!defaultRouteReachability->getFlags(flags)) {
-        defaultRouteReachability.reset();
+    if (!defaultRouteReachability->getFlags(flags))
         return false;
-    }
-    bool connected = flags == kit::ReachabilityFlags::Reachable;
-    defaultRouteReachability.reset();
-    return connected;
+    return flags == kit::ReachabilityFlags::Reachable;
 }

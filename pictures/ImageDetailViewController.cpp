@@ -2,13 +2,10 @@
 
 #include "common/BannerSetup.h"
 #include "common/Interstitials.h"
-#include "common/PictureSaving.h"
 #include "kit/foundation/ClassRegistry.h"
-#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Connections.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationItem.h"
-#include "kit/ui/WebView.h"
 #include "pictures/PictureBar.h"
 
 KIT_REGISTER_CLASS(ImageDetailViewController);
@@ -17,9 +14,7 @@ ImageDetailViewController::ImageDetailViewController() = default;
 
 void ImageDetailViewController::connect(kit::Connections& connections)
 {
-    connections.outlet("webView", webView);
-    connections.outlet("activirtIndicator", activirtIndicator);
-    connections.outlet("adBannerView", adBannerView);
+    PictureScreen::connect(connections);
     connections.action("dismissViewWithSender:", [this](kit::Object* sender) { dismissViewWithSender(sender); });
     connections.action("saveImageWithSender:", [this](kit::Object* sender) { saveImageWithSender(sender); });
 }
@@ -54,9 +49,7 @@ void ImageDetailViewController::viewDidLoad()
     if (kit::NavigationItem* item = nav ? nav->topItem() : nullptr)
         item->setTitle(enString + " - " + kurdiString);
 
-    loadWebImage(webView, imageWebString);
-    webView->setDelegate(this);
-    activirtIndicator->setHidesWhenStopped(true);
+    loadPicture();
 }
 
 void ImageDetailViewController::dismissViewWithSender(kit::Object*)
@@ -64,39 +57,7 @@ void ImageDetailViewController::dismissViewWithSender(kit::Object*)
     dismissViewControllerAnimated(true);
 }
 
-namespace {
-
-// The road reads the address when the user answers yes.
-pictureSaving::PictureAddress pictureAddressOf(const std::shared_ptr<ImageDetailViewController>& screen)
-{
-    return [screen]() -> std::optional<std::string> { return screen->imageWebString; };
-}
-
-} // namespace
-
 void ImageDetailViewController::saveImageWithSender(kit::Object*)
 {
-    auto self = std::static_pointer_cast<ImageDetailViewController>(sharedFromThis());
-    pictureSaving::saveImage(self, pictureAddressOf(self));
-}
-
-void ImageDetailViewController::saveImageToAlbum()
-{
-    auto self = std::static_pointer_cast<ImageDetailViewController>(sharedFromThis());
-    pictureSaving::saveImageToAlbum(self, pictureAddressOf(self));
-}
-
-void ImageDetailViewController::dismissAlertAfterDelay(const std::shared_ptr<kit::AlertController>& alert)
-{
-    pictureSaving::dismissAlertAfterDelay(alert);
-}
-
-void ImageDetailViewController::noInternet()
-{
-    pictureSaving::noInternet(*this);
-}
-
-void ImageDetailViewController::alertImageSaved()
-{
-    pictureSaving::alertImageSaved(*this);
+    savePicture();
 }

@@ -28,8 +28,8 @@ done
 bash scripts/setup.sh
 
 jobs=${RUVEREZU_JOBS:-$(nproc)}
+build_dir=${RUVEREZU_BUILD_DIR:-build}
 if ((sanitize)); then
-    build_dir=${RUVEREZU_BUILD_DIR:-build}
     build_dir=${build_dir%/}-asan
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DRUVEREZU_SANITIZE=ON -DRUVEREZU_BUILD_BENCH=OFF >/dev/null
@@ -42,7 +42,6 @@ if ((sanitize)); then
         export LSAN_OPTIONS=suppressions=$PWD/.ci/lsan.supp:print_suppressions=0
     fi
 else
-    build_dir=${RUVEREZU_BUILD_DIR:-build}
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 

@@ -65,9 +65,13 @@ AdCreativeView::AdCreativeView(const Rect& frame, std::string creativeName)
     : View(frame, new CreativeWidget(creativePath(creativeName)))
     , m_creativeName(std::move(creativeName))
 {
-    m_drawsCreativeFile = static_cast<CreativeWidget*>(widget())->hasRenderer();
     // A creative is a picture: taps go to the view beneath it.
     setUserInteractionEnabled(false);
+}
+
+bool AdCreativeView::drawsCreativeFile() const
+{
+    return static_cast<const CreativeWidget*>(widget())->hasRenderer();
 }
 
 std::string AdCreativeView::creativePath(const std::string& creativeName)

@@ -15,14 +15,13 @@ public:
 
     const std::string& creativeName() const { return m_creativeName; }
     // Whether the creative file was found and read (false when the fallback text is drawn).
-    bool drawsCreativeFile() const { return m_drawsCreativeFile; }
+    bool drawsCreativeFile() const;
 
     // The path of a built-in creative in the main bundle; empty when the file is missing.
     static std::string creativePath(const std::string& creativeName);
 
 private:
     std::string m_creativeName;
-    bool m_drawsCreativeFile = false;
 };
 
 } // namespace kit

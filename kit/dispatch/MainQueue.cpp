@@ -16,11 +16,11 @@ namespace kit {
 struct MainQueue::State {
     struct Entry {
         DispatchTime deadline;
-        std::uint64_t sequence;
         Task task;
     };
-    std::vector<Entry> entries; // unsorted; the queue is short
-    std::uint64_t nextSequence = 0;
+    // In the order added (erasing keeps it), so that the first of equal deadlines is the oldest; otherwise
+    // unsorted, as the queue is short.
+    std::vector<Entry> entries;
     bool manual = false;
     // The manual clock counts whole nanoseconds, so that steps add up exactly: ten steps of 0.1 s reach a
     // deadline 1 s ahead, which a sum of doubles (0.9999999999999999) would miss.
@@ -46,15 +46,12 @@ struct MainQueue::State {
         return manual ? toNanos(entry.deadline.seconds) <= manualNanos : entry.deadline.seconds <= now;
     }
 
-    // Takes the earliest entry due at `now`, if any.
+    // Takes the earliest entry due at `now`, if any; of equal deadlines, the one added first.
     bool takeDue(double now, Task& out)
     {
         auto due = entries.end();
         for (auto it = entries.begin(); it != entries.end(); ++it) {
-            if (!isDue(*it, now))
-                continue;
-            if (due == entries.end() || it->deadline < due->deadline
-                || (it->deadline == due->deadline && it->sequence < due->sequence))
+            if (isDue(*it, now) && (due == entries.end() || it->deadline < due->deadline))
                 due = it;
         }
         if (due == entries.end())
@@ -71,6 +68,12 @@ struct MainQueue::State {
         auto it = std::min_element(entries.begin(), entries.end(),
             [](const Entry& a, const Entry& b) { return a.deadline < b.deadline; });
         return it->deadline.seconds;
+    }
+
+    // Whole milliseconds from now until `deadline`, at least zero: the event loop's timer interval.
+    int millisUntil(double deadline) const
+    {
+        return static_cast<int>(std::ceil(std::max(0.0, deadline - clock()) * 1000));
     }
 };
 
@@ -105,7 +108,7 @@ void MainQueue::async(Task task)
 
 void MainQueue::asyncAfter(DispatchTime deadline, Task task)
 {
-    m_state->entries.push_back({ deadline, m_state->nextSequence++, std::move(task) });
+    m_state->entries.push_back({ deadline, std::move(task) });
     if (m_state->manual || !QCoreApplication::instance())
         return;
     // On the event loop: one single-shot timer, aimed at the earliest deadline.
@@ -115,14 +118,11 @@ void MainQueue::asyncAfter(DispatchTime deadline, Task task)
         m_state->timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(m_state->timer, &QTimer::timeout, [this] {
             runPending();
-            if (auto next = m_state->earliest()) {
-                double wait = std::max(0.0, *next - m_state->clock());
-                m_state->timer->start(static_cast<int>(std::ceil(wait * 1000)));
-            }
+            if (auto next = m_state->earliest())
+                m_state->timer->start(m_state->millisUntil(*next));
         });
     }
-    double wait = std::max(0.0, *m_state->earliest() - m_state->clock());
-    int millis = static_cast<int>(std::ceil(wait * 1000));
+    int millis = m_state->millisUntil(*m_state->earliest());
     if (!m_state->timer->isActive() || m_state->timer->remainingTime() > millis)
         m_state->timer->start(millis);
 }

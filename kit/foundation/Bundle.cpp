@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace kit {
 namespace {
@@ -65,18 +64,32 @@ std::optional<std::string> Bundle::pathForResource(const std::string& name, cons
     return path;
 }
 
-std::optional<std::string> Bundle::objectForInfoDictionaryKey(const std::string& key) const
+const Bundle::InfoStrings& Bundle::infoStrings() const
 {
+    if (m_infoStrings)
+        return *m_infoStrings;
+    m_infoStrings.emplace();
     auto path = pathForResource("Info", "plist");
     if (!path)
-        return std::nullopt;
+        return *m_infoStrings;
     auto info = readPropertyListFile(*path);
-    if (!info.value)
+    const PlistValue::Dictionary* entries = info.value ? info.value->dictionary() : nullptr;
+    if (!entries)
+        return *m_infoStrings;
+    for (const auto& [key, value] : *entries) {
+        if (const std::string* text = value.string())
+            m_infoStrings->emplace(key, *text);
+    }
+    return *m_infoStrings;
+}
+
+std::optional<std::string> Bundle::objectForInfoDictionaryKey(const std::string& key) const
+{
+    const InfoStrings& strings = infoStrings();
+    auto found = strings.find(key);
+    if (found == strings.end())
         return std::nullopt;
-    const PlistValue* value = info.value->objectForKey(key);
-    if (!value || !value->string())
-        return std::nullopt;
-    return *value->string();
+    return found->second;
 }
 
 } // namespace kit

@@ -22,13 +22,17 @@ LogSink& sink()
     return instance;
 }
 
-std::string processName()
+// The executable's name, read once: every platform log line carries it.
+const std::string& processName()
 {
-    char buffer[256] = {};
-    ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string path = length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string("ruverezu");
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    static const std::string name = [] {
+        char buffer[256] = {};
+        ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+        std::string path = length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string("ruverezu");
+        auto slash = path.rfind('/');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    }();
+    return name;
 }
 
 void emit(LogChannel channel, std::string_view line)

@@ -356,6 +356,18 @@ Node parse(std::string_view bytes, std::string& reason)
     return Node(raw);
 }
 
+// Reads and parses a file; answers null with the reason, which names the file, on failure.
+Node parseFile(const std::string& path, std::string& reason)
+{
+    std::string bytes;
+    if (!readFile(path, bytes, reason))
+        return nullptr;
+    Node root = parse(bytes, reason);
+    if (!root)
+        reason = path + ": " + reason;
+    return root;
+}
+
 PlistValue::Type typeOf(plist_t node)
 {
     switch (plist_get_node_type(node)) {
@@ -424,14 +436,9 @@ PlistArrayReadResult readPropertyListArrayFile(const std::string& path, const Pl
 {
     PlistArrayReadResult result;
     try {
-        std::string bytes;
-        std::string reason;
-        Node root = readFile(path, bytes, reason) ? parse(bytes, reason) : nullptr;
-        if (!root) {
-            result.error.message = reason.rfind("cannot ", 0) == 0 ? reason : path + ": " + reason;
+        Node root = parseFile(path, result.error.message);
+        if (!root)
             return result;
-        }
-        bytes = {}; // the tree holds copies of everything it needs
         result.read = true;
         result.rootType = typeOf(root.get());
         if (result.rootType != PlistValue::Type::Array)

@@ -103,9 +103,9 @@ const unsigned char* bytesOf(std::string_view text)
     return reinterpret_cast<const unsigned char*>(text.data());
 }
 
-// Whether the text is well-formed UTF-8 of the Basic Multilingual Plane whose every code point has the
-// property (ASCII included, through the same table).
-bool everyCodePointHas(std::string_view text, std::uint8_t property)
+// Whether the text is well-formed UTF-8 of the Basic Multilingual Plane whose every code point has all the
+// given properties (ASCII included, through the same table).
+bool everyCodePointHas(std::string_view text, std::uint8_t properties)
 {
     const std::uint8_t* table = propertyTable().data();
     const unsigned char* p = bytesOf(text);
@@ -113,11 +113,17 @@ bool everyCodePointHas(std::string_view text, std::uint8_t property)
     while (p < end) {
         char32_t cp = *p;
         std::size_t length = cp < 0x80 ? 1 : decodeBmp(p, end, cp);
-        if (length == 0 || !(table[cp] & property))
+        if (length == 0 || (table[cp] & properties) != properties)
             return false;
         p += length;
     }
     return true;
+}
+
+// An ASCII capital lowered; every other byte as it is.
+inline unsigned char asciiLowered(unsigned char byte)
+{
+    return static_cast<unsigned char>(byte | (static_cast<unsigned>(byte - 'A') < 26u ? 0x20u : 0u));
 }
 
 QString toQString(std::string_view text)
@@ -263,7 +269,7 @@ bool lowercaseByAscii(std::string_view utf8, std::string& out)
     while (p < end) {
         char32_t cp = *p;
         if (cp < 0x80) {
-            *p = static_cast<unsigned char>(cp | (static_cast<unsigned>(cp - U'A' < 26u) << 5));
+            *p = asciiLowered(*p);
             ++p;
             continue;
         }
@@ -294,16 +300,11 @@ bool lowercaseContains(std::string_view haystack, std::string_view lowercasedNee
     // The common case in one pass and without a copy: every code point of the haystack lowercases by ASCII
     // alone and is inert, and so is the needle; the lowered haystack is then compared byte by byte at each
     // code point's start, lowering its ASCII capitals on the way.
-    if (everyCodePointHas(lowercasedNeedle, NormalizationInert)
-        && everyCodePointHas(lowercasedNeedle, LowercaseByAscii)) {
+    if (everyCodePointHas(lowercasedNeedle, both)) {
         const unsigned char* p = bytesOf(haystack);
         const unsigned char* end = p + haystack.size();
         const unsigned char* needle = bytesOf(lowercasedNeedle);
         const std::size_t needleSize = lowercasedNeedle.size();
-        auto lowered = [](unsigned char byte) {
-            unsigned capital = static_cast<unsigned>(byte - 'A') < 26u ? 0x20u : 0u;
-            return static_cast<unsigned char>(byte | capital);
-        };
         bool found = false;
         bool general = false;
         while (p < end) {
@@ -313,9 +314,9 @@ bool lowercaseContains(std::string_view haystack, std::string_view lowercasedNee
                 general = true;
                 break;
             }
-            if (!found && static_cast<std::size_t>(end - p) >= needleSize && lowered(*p) == needle[0]) {
+            if (!found && static_cast<std::size_t>(end - p) >= needleSize && asciiLowered(*p) == needle[0]) {
                 std::size_t i = 1;
-                while (i < needleSize && lowered(p[i]) == needle[i])
+                while (i < needleSize && asciiLowered(p[i]) == needle[i])
                     ++i;
                 found = i == needleSize;
             }

@@ -120,8 +120,8 @@ bool isHttpStatusError(QNetworkReply::NetworkError error)
 
 std::optional<std::string> mimeTypeOf(const QByteArray& contentType)
 {
-    QByteArray type = contentType.left(contentType.indexOf(';') < 0 ? contentType.size() : contentType.indexOf(';'));
-    type = type.trimmed().toLower();
+    qsizetype semicolon = contentType.indexOf(';');
+    QByteArray type = (semicolon < 0 ? contentType : contentType.first(semicolon)).trimmed().toLower();
     if (type.isEmpty())
         return std::nullopt;
     return type.toStdString();

@@ -2,6 +2,8 @@
 
 #include "kit/foundation/FileDescriptor.h"
 #include "kit/qt/Convert.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/ViewController.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -14,11 +16,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTextBlock>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -163,6 +163,16 @@ void followTextDirection(QWidget* widget, const QString& text)
 // Programmatic text changes are not the user's edits.
 const char* const quietProperty = "kitComposeQuiet";
 
+template<typename Widget>
+void setQuietly(Widget* widget, const std::string& text, void (Widget::*setText)(const QString&))
+{
+    widget->setProperty(quietProperty, true);
+    QString value = qt::toQString(text);
+    (widget->*setText)(value);
+    followTextDirection(widget, value);
+    widget->setProperty(quietProperty, false);
+}
+
 QPushButton* makeButton(QWidget* parent, const ButtonDescription& description, bool bold)
 {
     auto* button = new QPushButton(qt::toQString(description.title), parent);
@@ -181,6 +191,12 @@ QPushButton* makeButton(QWidget* parent, const ButtonDescription& description, b
 }
 
 } // namespace
+
+ModalPresentationStyle sheetPresentationStyle()
+{
+    return Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad ? ModalPresentationStyle::FormSheet
+                                                                                   : ModalPresentationStyle::FullScreen;
+}
 
 std::string encodeField(std::string_view text, std::string_view keep)
 {
@@ -329,20 +345,12 @@ void fillView(QWidget* rootWidget, const Sheet& sheet)
 
 void setFieldText(QLineEdit* field, const std::string& text)
 {
-    field->setProperty(quietProperty, true);
-    QString value = qt::toQString(text);
-    field->setText(value);
-    followTextDirection(field, value);
-    field->setProperty(quietProperty, false);
+    setQuietly(field, text, &QLineEdit::setText);
 }
 
 void setBodyText(QPlainTextEdit* body, const std::string& text)
 {
-    body->setProperty(quietProperty, true);
-    QString value = qt::toQString(text);
-    body->setPlainText(value);
-    followTextDirection(body, value);
-    body->setProperty(quietProperty, false);
+    setQuietly(body, text, &QPlainTextEdit::setPlainText);
 }
 
 std::string draftMessage(const std::vector<std::string>& to, const std::vector<std::string>& cc,

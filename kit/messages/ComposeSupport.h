@@ -14,7 +14,14 @@ class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
+namespace kit {
+enum class ModalPresentationStyle : int;
+} // namespace kit
+
 namespace kit::compose {
+
+// How a composer is presented: a sheet in the middle of a tablet's window; the whole screen on a phone.
+ModalPresentationStyle sheetPresentationStyle();
 
 // Percent-encodes one field of a mailto: or sms: link: everything but the unreserved characters and those
 // in `keep` is encoded, and every line break (CR, LF or CR LF) becomes %0D%0A. No field can then end

@@ -2,7 +2,6 @@
 
 #include "kit/messages/ComposeSupport.h"
 #include "kit/qt/Convert.h"
-#include "kit/ui/Device.h"
 #include "kit/ui/View.h"
 
 #include <QLineEdit>
@@ -20,6 +19,16 @@ constexpr int sendFailedCode = 1;
 } // namespace
 
 struct MailComposeViewController::Impl {
+    // The sheet's line fields, in the order loadView makes them.
+    enum Field : std::size_t { To, Cc, Bcc, Subject };
+
+    // Shows a prefilled value in its field once the sheet exists.
+    void show(Field field, const std::string& text)
+    {
+        if (!sheet.fields.empty())
+            compose::setFieldText(sheet.fields[field], text);
+    }
+
     std::string subject;
     std::vector<std::string> to;
     std::vector<std::string> cc;
@@ -32,10 +41,7 @@ struct MailComposeViewController::Impl {
 MailComposeViewController::MailComposeViewController()
     : m_impl(std::make_unique<Impl>())
 {
-    // A sheet in the middle of a tablet's window; the whole screen on a phone.
-    setModalPresentationStyle(Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad
-            ? ModalPresentationStyle::FormSheet
-            : ModalPresentationStyle::FullScreen);
+    setModalPresentationStyle(compose::sheetPresentationStyle());
 }
 
 MailComposeViewController::~MailComposeViewController() = default;
@@ -48,29 +54,25 @@ bool MailComposeViewController::canSendMail()
 void MailComposeViewController::setSubject(const std::string& subject)
 {
     m_impl->subject = subject;
-    if (!m_impl->sheet.fields.empty())
-        compose::setFieldText(m_impl->sheet.fields[3], subject);
+    m_impl->show(Impl::Subject, subject);
 }
 
 void MailComposeViewController::setToRecipients(const std::vector<std::string>& recipients)
 {
     m_impl->to = recipients;
-    if (!m_impl->sheet.fields.empty())
-        compose::setFieldText(m_impl->sheet.fields[0], compose::joinRecipients(recipients));
+    m_impl->show(Impl::To, compose::joinRecipients(recipients));
 }
 
 void MailComposeViewController::setCcRecipients(const std::vector<std::string>& recipients)
 {
     m_impl->cc = recipients;
-    if (!m_impl->sheet.fields.empty())
-        compose::setFieldText(m_impl->sheet.fields[1], compose::joinRecipients(recipients));
+    m_impl->show(Impl::Cc, compose::joinRecipients(recipients));
 }
 
 void MailComposeViewController::setBccRecipients(const std::vector<std::string>& recipients)
 {
     m_impl->bcc = recipients;
-    if (!m_impl->sheet.fields.empty())
-        compose::setFieldText(m_impl->sheet.fields[2], compose::joinRecipients(recipients));
+    m_impl->show(Impl::Bcc, compose::joinRecipients(recipients));
 }
 
 void MailComposeViewController::setMessageBody(const std::string& body, bool isHTML)
@@ -157,7 +159,7 @@ void MailComposeViewController::tapCancel()
 void MailComposeViewController::editSubject(const std::string& subject)
 {
     if (!m_impl->sheet.fields.empty())
-        m_impl->sheet.fields[3]->setText(qt::toQString(subject)); // as the user types it
+        m_impl->sheet.fields[Impl::Subject]->setText(qt::toQString(subject)); // as the user types it
     else
         m_impl->subject = subject;
 }

@@ -2,10 +2,8 @@
 
 #include "kit/messages/ComposeSupport.h"
 #include "kit/qt/Convert.h"
-#include "kit/ui/Device.h"
 #include "kit/ui/View.h"
 
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -20,10 +18,7 @@ struct MessageComposeViewController::Impl {
 MessageComposeViewController::MessageComposeViewController()
     : m_impl(std::make_unique<Impl>())
 {
-    // A sheet in the middle of a tablet's window; the whole screen on a phone.
-    setModalPresentationStyle(Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad
-            ? ModalPresentationStyle::FormSheet
-            : ModalPresentationStyle::FullScreen);
+    setModalPresentationStyle(compose::sheetPresentationStyle());
 }
 
 MessageComposeViewController::~MessageComposeViewController() = default;

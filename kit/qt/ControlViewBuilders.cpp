@@ -78,13 +78,8 @@ std::unique_ptr<View> buildActivityIndicatorView(const StoryboardProperties& pro
         { "gray", ActivityIndicatorViewStyle::Gray },
     };
     auto indicator = std::make_unique<ActivityIndicatorView>();
-    if (auto name = properties.string("style")) {
-        auto it = styles.find(*name);
-        if (it != styles.end())
-            indicator->setActivityIndicatorViewStyle(it->second);
-        else
-            properties.report("unknown activity indicator style \"" + *name + "\"");
-    }
+    if (auto style = namedProperty(properties, "style", styles, "activity indicator style"))
+        indicator->setActivityIndicatorViewStyle(*style);
     if (auto color = properties.color("color"))
         indicator->setColor(*color);
     if (auto hides = properties.boolean("hidesWhenStopped"))

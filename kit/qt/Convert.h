@@ -3,13 +3,18 @@
 // The one place where kit converts between its own types and Qt's. Included only by kit's .cpp files.
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "kit/qt/URLConvert.h"
 #include "kit/ui/Color.h"
+#include "kit/ui/Font.h"
 #include "kit/ui/Geometry.h"
 
 namespace kit::qt {
@@ -41,15 +46,6 @@ inline QRect toQRect(const Rect& rect)
     return QRect(qRound(rect.origin.x), qRound(rect.origin.y), qRound(rect.size.width), qRound(rect.size.height));
 }
 
-} // namespace kit::qt
-
-#include <QFont>
-#include <QStringList>
-
-#include "kit/ui/Font.h"
-
-namespace kit::qt {
-
 // A kit font as a Qt font: its families in order (Qt falls back along the list per character) and its
 // size in pixels, since one point is one logical pixel.
 inline QFont toQFont(const Font& font)
@@ -66,6 +62,3 @@ inline QFont toQFont(const Font& font)
 }
 
 } // namespace kit::qt
-
-// kit::URL <-> QUrl (Qt Core only, so kit_core includes it directly).
-#include "kit/qt/URLConvert.h"

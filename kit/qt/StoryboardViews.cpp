@@ -68,15 +68,7 @@ std::optional<TextAlignment> textAlignmentProperty(const StoryboardProperties& p
         { "justified", TextAlignment::Justified },
         { "natural", TextAlignment::Natural },
     };
-    auto name = properties.string(key);
-    if (!name)
-        return std::nullopt;
-    auto it = names.find(*name);
-    if (it == names.end()) {
-        properties.report("unknown text alignment \"" + *name + "\"");
-        return std::nullopt;
-    }
-    return it->second;
+    return namedProperty(properties, key, names, "text alignment");
 }
 
 std::optional<std::string> StoryboardProperties::string(const char* key) const

@@ -53,6 +53,22 @@ void addTableViewBuilders(StoryboardViewTable& table);   // kit/qt/TableViewBuil
 
 // Shared property readers: a font given as { "name": "Kailasa", "size": 17 } or { "size": 17, "bold": true },
 // and a text alignment by name ("left", "center", "right", "justified", "natural").
+// A property that names one of several values, e.g. "center"; an unknown name is reported as "unknown <what>".
+template<typename T>
+std::optional<T> namedProperty(const StoryboardProperties& properties, const char* key,
+    const std::map<std::string, T>& names, const std::string& what)
+{
+    auto name = properties.string(key);
+    if (!name)
+        return std::nullopt;
+    auto it = names.find(*name);
+    if (it == names.end()) {
+        properties.report("unknown " + what + " \"" + *name + "\"");
+        return std::nullopt;
+    }
+    return it->second;
+}
+
 std::shared_ptr<Font> fontProperty(const StoryboardProperties& properties, const char* key);
 std::optional<TextAlignment> textAlignmentProperty(const StoryboardProperties& properties, const char* key);
 

@@ -74,14 +74,8 @@ std::unique_ptr<View> buildTableView(const StoryboardProperties& properties)
         { "value2", TableViewCellStyle::Value2 },
         { "subtitle", TableViewCellStyle::Subtitle },
     };
-    TableViewStyle style = TableViewStyle::Plain;
-    if (auto name = properties.string("style")) {
-        auto it = tableStyles.find(*name);
-        if (it != tableStyles.end())
-            style = it->second;
-        else
-            properties.report("unknown table view style \"" + *name + "\"");
-    }
+    TableViewStyle style
+        = namedProperty(properties, "style", tableStyles, "table view style").value_or(TableViewStyle::Plain);
     auto table = std::make_unique<TableView>(style);
     if (auto height = properties.number("rowHeight"))
         table->setRowHeight(*height);

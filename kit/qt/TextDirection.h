@@ -2,23 +2,15 @@
 
 // Text direction helpers for kit's widgets. Included only by kit's .cpp files.
 
-#include <QString>
 #include <Qt>
 
 namespace kit::qt {
 
-// Whether a text's first strong character is right to left (Arabic script, Hebrew).
-inline bool startsRightToLeft(const QString& text)
-{
-    return text.isRightToLeft();
-}
-
 // The platform's text alignment (left 0, center 1, right 2, justified 3, natural 4) as a Qt alignment.
 // Qt mirrors Left and Right in a right-to-left widget, so absolute sides are given as AlignAbsolute.
 // Natural follows the view's direction, as the platform does.
-inline Qt::Alignment horizontalAlignment(int alignment, bool viewRightToLeft, const QString& text)
+inline Qt::Alignment horizontalAlignment(int alignment, bool viewRightToLeft)
 {
-    (void)text;
     switch (alignment) {
     case 0:
         return Qt::AlignLeft | Qt::AlignAbsolute;

@@ -17,15 +17,7 @@ std::optional<ViewContentMode> contentModeProperty(const StoryboardProperties& p
         { "scaleAspectFill", ViewContentMode::ScaleAspectFill },
         { "center", ViewContentMode::Center },
     };
-    auto name = properties.string(key);
-    if (!name)
-        return std::nullopt;
-    auto it = names.find(*name);
-    if (it == names.end()) {
-        properties.report("unknown content mode \"" + *name + "\"");
-        return std::nullopt;
-    }
-    return it->second;
+    return namedProperty(properties, key, names, "content mode");
 }
 
 } // namespace

@@ -93,7 +93,7 @@ void Label::refresh()
     double size = m_font->pointSize();
     if (m_adjustsFontSizeToFitWidth && m_numberOfLines == 1 && frame().width() > 0) {
         // Shrink in half-point steps until the line fits, not below the minimum scale (or 1 point).
-        double smallest = std::max(1.0, m_font->pointSize() * (m_minimumScaleFactor > 0 ? m_minimumScaleFactor : 0));
+        double smallest = std::max(1.0, m_font->pointSize() * m_minimumScaleFactor);
         while (size > smallest) {
             QFontMetricsF metrics(qt::toQFont(*m_font->fontWithSize(size)));
             if (metrics.horizontalAdvance(text) <= frame().width())
@@ -109,8 +109,7 @@ void Label::refresh()
     label->setPalette(palette);
 
     bool viewRightToLeft = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
-    label->setAlignment(qt::horizontalAlignment(static_cast<int>(m_alignment), viewRightToLeft, text)
-        | Qt::AlignVCenter);
+    label->setAlignment(qt::horizontalAlignment(static_cast<int>(m_alignment), viewRightToLeft) | Qt::AlignVCenter);
 }
 
 } // namespace kit

@@ -86,8 +86,7 @@ SearchBar::SearchBar(const Rect& frame)
     cancel->hide();
     QObject::connect(cancel, &QToolButton::clicked, cancel, [this] { tapCancelButton(); });
     m_cancelButton = cancel;
-    applyStyle();
-    layoutSubviews();
+    applyStyle(); // lays the parts out too
 }
 
 SearchBar::~SearchBar()
@@ -145,8 +144,7 @@ void SearchBar::setValue(const std::string& value, const std::string& key)
 {
     if (key == "_cancelButtonText") {
         m_cancelButtonTitle = value;
-        applyStyle();
-        layoutSubviews();
+        applyStyle(); // lays the parts out too
         return;
     }
     NSLog("setValue:forKey: unknown key \"" + key + "\" on SearchBar; ignored");

@@ -156,27 +156,33 @@ void SplitViewController::collapse()
         if (handled) {
             m_keptSecondary = kept;
         } else if (auto* stack = dynamic_cast<NavigationController*>(primaryController)) {
-            // Merge the secondary screens into the primary stack.
-            auto* secondaryStack = dynamic_cast<NavigationController*>(kept.get());
-            std::vector<std::shared_ptr<ViewController>> moved;
-            if (secondaryStack) {
-                moved = secondaryStack->viewControllers();
-                secondaryStack->setViewControllers({}, false);
-                m_adoptedFrom = kept;
-            } else {
-                moved.push_back(kept);
-                m_adoptedFrom.reset();
-            }
-            m_adopted.clear();
-            for (auto& controller : moved) {
-                m_adopted.push_back(controller.get());
-                stack->pushViewController(controller, false);
-            }
+            adoptOntoPrimary(*stack, kept, false);
         } else {
             m_keptSecondary = kept;
         }
     }
     updateDisplayModeButton();
+}
+
+// Pushes a secondary screen onto the primary stack; a navigation controller lends its screens instead and is
+// remembered, so that expanding gives them back to it.
+void SplitViewController::adoptOntoPrimary(NavigationController& stack,
+    const std::shared_ptr<ViewController>& secondary, bool animated)
+{
+    std::vector<std::shared_ptr<ViewController>> moved;
+    if (auto secondaryStack = std::dynamic_pointer_cast<NavigationController>(secondary)) {
+        moved = secondaryStack->viewControllers();
+        secondaryStack->setViewControllers({}, false);
+        m_adoptedFrom = secondaryStack;
+    } else {
+        moved.push_back(secondary);
+        m_adoptedFrom.reset();
+    }
+    m_adopted.clear();
+    for (auto& screen : moved) {
+        m_adopted.push_back(screen.get());
+        stack.pushViewController(screen, animated);
+    }
 }
 
 void SplitViewController::expand()
@@ -238,22 +244,9 @@ void SplitViewController::showDetailViewController(std::shared_ptr<ViewControlle
             presentViewController(std::move(controller), true);
             return;
         }
-        // One column: the detail is pushed onto the primary stack; a detail stack lends its screens.
-        std::vector<std::shared_ptr<ViewController>> moved;
-        if (auto detailStack = std::dynamic_pointer_cast<NavigationController>(controller)) {
-            moved = detailStack->viewControllers();
-            detailStack->setViewControllers({}, false);
-            m_adoptedFrom = detailStack;
-        } else {
-            moved.push_back(controller);
-            m_adoptedFrom.reset();
-        }
+        // One column: the detail is pushed onto the primary stack.
         m_keptSecondary.reset();
-        m_adopted.clear();
-        for (auto& screen : moved) {
-            m_adopted.push_back(screen.get());
-            stack->pushViewController(screen, true);
-        }
+        adoptOntoPrimary(*stack, controller, true);
         return;
     }
     bool onScreen = isAppeared();

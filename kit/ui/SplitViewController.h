@@ -8,6 +8,7 @@
 namespace kit {
 
 class BarButtonItem;
+class NavigationController;
 class SplitViewController;
 
 // The platform's split view display modes.
@@ -77,6 +78,7 @@ public:
 private:
     void collapse();
     void expand();
+    void adoptOntoPrimary(NavigationController& stack, const std::shared_ptr<ViewController>& secondary, bool animated);
     void placeColumns();
     void updateDisplayModeButton();
     ViewController* primary() const;

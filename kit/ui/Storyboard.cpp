@@ -161,6 +161,20 @@ std::unique_ptr<View> buildView(const QJsonObject& element, const std::function<
     return view;
 }
 
+// What a control or bar button item that triggers a segue does: asks the screen, then performs it. The screen
+// is held weakly, since it owns the control.
+std::function<void(Object*)> segueTrigger(ViewController& screen, std::string identifier)
+{
+    std::weak_ptr<Object> weakScreen = screen.weak_from_this();
+    ViewController* raw = &screen;
+    return [weakScreen, raw, identifier = std::move(identifier)](Object* sender) {
+        if (!weakScreen.lock())
+            return;
+        if (raw->shouldPerformSegueWithIdentifier(identifier, sender))
+            raw->performSegueWithIdentifier(identifier, sender);
+    };
+}
+
 } // namespace
 
 Storyboard::Storyboard(std::unique_ptr<Impl> impl)
@@ -346,8 +360,6 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentif
     QJsonObject navigationItem = scene.value(key("navigationItem")).toObject();
     if (navigationItem.contains(key("title")))
         controller->navigationItem().setTitle(text(navigationItem, "title"));
-    std::weak_ptr<Object> weakController = controller;
-    ViewController* raw = controller.get();
     auto makeItems = [&](const char* side) {
         NavigationItem::Items items;
         for (const QJsonValue& value : navigationItem.value(key(side)).toArray()) {
@@ -367,12 +379,7 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentif
             // A segue triggered by the item runs when no action is bound.
             std::string segue = text(element, "segue");
             if (!segue.empty() && !item->hasAction()) {
-                item->setAction([weakController, raw, segue](Object* sender) {
-                    if (!weakController.lock())
-                        return;
-                    if (raw->shouldPerformSegueWithIdentifier(segue, sender))
-                        raw->performSegueWithIdentifier(segue, sender);
-                });
+                item->setAction(segueTrigger(*controller, segue));
             }
             if (const auto* outlet = connections.findOutlet(text(element, "outlet")))
                 outlet->assign(item.get());
@@ -420,8 +427,6 @@ void Storyboard::loadSceneView(ViewController& controller, View& root)
 
     Connections connections;
     controller.connect(connections);
-    std::weak_ptr<Object> weakController = controller.weak_from_this();
-    ViewController* raw = &controller;
     std::map<std::string, View*> byId;
     std::function<void(View&, const QJsonObject&)> build = [&](View& parent, const QJsonObject& parentElement) {
         for (const QJsonValue& value : parentElement.value(key("subviews")).toArray()) {
@@ -458,12 +463,7 @@ void Storyboard::loadSceneView(ViewController& controller, View& root)
             continue;
         std::string identifier = text(segue, "identifier");
         std::string event = segue.contains(key("event")) ? text(segue, "event") : "touchUpInside";
-        found->second->addAction(event, [weakController, raw, identifier](Object* sender) {
-            if (!weakController.lock())
-                return;
-            if (raw->shouldPerformSegueWithIdentifier(identifier, sender))
-                raw->performSegueWithIdentifier(identifier, sender);
-        });
+        found->second->addAction(event, segueTrigger(controller, identifier));
     }
 }
 

@@ -199,20 +199,19 @@ TableViewCell* TableView::adoptCell(std::unique_ptr<TableViewCell> cell)
 {
     if (!cell)
         return nullptr;
-    TableViewCell* raw = cell.get();
-    raw->m_table = this;
-    raw->widget()->setParent(m_scrollArea->viewport());
-    raw->setHidden(true);
-    raw->setSeparatorColor(m_separatorColor);
-    raw->styleTree();
-    m_cells.push_back(std::move(cell));
+    TableViewCell* raw = takeCell(std::move(cell));
     m_dequeued.push_back(raw);
     return raw;
 }
 
 TableViewCell* TableView::makeCell(TableViewCellStyle style, std::optional<std::string> reuseIdentifier)
 {
-    auto cell = std::make_unique<TableViewCell>(style, std::move(reuseIdentifier));
+    return takeCell(std::make_unique<TableViewCell>(style, std::move(reuseIdentifier)));
+}
+
+// The table owns the cell from now on: its widget waits hidden in the viewport, in the table's colours.
+TableViewCell* TableView::takeCell(std::unique_ptr<TableViewCell> cell)
+{
     TableViewCell* raw = cell.get();
     raw->m_table = this;
     raw->widget()->setParent(m_scrollArea->viewport());
@@ -239,9 +238,14 @@ void TableView::reloadData()
                 loaded.title.reset();
         }
     }
+    refit(true);
+}
+
+void TableView::refit(bool reloadVisible)
+{
     computeGeometry();
     m_contentOffset.y = std::clamp(m_contentOffset.y, 0.0, maximumOffset());
-    layoutRows(true);
+    layoutRows(reloadVisible);
 }
 
 long TableView::numberOfRowsInSection(long section) const
@@ -578,9 +582,7 @@ void TableView::setTableHeaderView(View* header)
             headerWidget->setVisible(!header->isHidden());
         }
     }
-    computeGeometry();
-    m_contentOffset.y = std::clamp(m_contentOffset.y, 0.0, maximumOffset());
-    layoutRows(false);
+    refit(false);
 }
 
 void TableView::placeHeader()
@@ -611,13 +613,10 @@ void TableView::detachHeader()
 // The header's owner destroyed it while the table showed it: the rows move up.
 void TableView::headerDestroyed()
 {
-    QObject::disconnect(m_impl->headerWatch);
-    m_header = nullptr;
+    // Nothing to give back: the widget is going.
     m_impl->headerWidget = nullptr;
-    m_impl->headerPreviousParent = nullptr;
-    computeGeometry();
-    m_contentOffset.y = std::clamp(m_contentOffset.y, 0.0, maximumOffset());
-    layoutRows(false);
+    detachHeader();
+    refit(false);
 }
 
 void TableView::setContentOffset(const Point& offset, bool)
@@ -770,7 +769,7 @@ void TableView::applyStyle()
 
 void TableView::refreshColors()
 {
-    QWidget* viewport = static_cast<QAbstractScrollArea*>(widget())->viewport();
+    QWidget* viewport = m_scrollArea->viewport();
     QPalette palette = viewport->palette();
     Color background = backgroundColor().value_or(Color::whiteColor());
     palette.setColor(QPalette::Base, qt::toQColor(background));

@@ -182,7 +182,10 @@ private:
     void computeGeometry();
     // Puts cells on the rows in view and sends the others to their reuse queues.
     void layoutRows(bool reloadVisible);
+    // Recomputes the row positions, keeps the offset within the new content and lays the rows out.
+    void refit(bool reloadVisible);
     TableViewCell* makeCell(TableViewCellStyle style, std::optional<std::string> reuseIdentifier);
+    TableViewCell* takeCell(std::unique_ptr<TableViewCell> cell);
     TableViewCell* cellFromDataSource(const IndexPath& indexPath);
     void recycle(TableViewCell* cell);
     void placeCell(TableViewCell* cell, const IndexPath& indexPath);

@@ -118,6 +118,13 @@ void TableViewCell::setAccessoryType(TableViewCellAccessoryType type)
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_accessory = mark;
     }
+    // The mark's font and colour follow its type only; its text and place follow the direction too.
+    bool chevron = type == TableViewCellAccessoryType::DisclosureIndicator;
+    auto* mark = static_cast<QLabel*>(m_accessory);
+    mark->setFont(qt::toQFont(*Font::systemFontOfSize(chevron ? 26 : 18)));
+    QColor colour
+        = qt::toQColor(chevron ? Color { 199.0 / 255, 199.0 / 255, 204.0 / 255, 1 } : Color::systemBlueColor());
+    mark->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
     layoutSubviews();
 }
 
@@ -189,13 +196,6 @@ void TableViewCell::placeAccessory(bool rightToLeft)
         break;
     }
     mark->setText(text);
-    QFont font = qt::toQFont(
-        *Font::systemFontOfSize(m_accessoryType == TableViewCellAccessoryType::DisclosureIndicator ? 26 : 18));
-    mark->setFont(font);
-    QColor colour = qt::toQColor(m_accessoryType == TableViewCellAccessoryType::DisclosureIndicator
-            ? Color { 199.0 / 255, 199.0 / 255, 204.0 / 255, 1 }
-            : Color::systemBlueColor());
-    mark->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
     double width = frame().width();
     double x = rightToLeft ? leadingInset / 2 : width - leadingInset / 2 - accessoryWidth;
     mark->setGeometry(qRound(x), 0, qRound(accessoryWidth), qRound(frame().height()));

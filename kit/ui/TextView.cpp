@@ -159,8 +159,8 @@ void TextView::refreshFormat()
     bool viewRightToLeft = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
     QTextOption option = document->defaultTextOption();
     option.setTextDirection(Qt::LayoutDirectionAuto);
-    option.setAlignment(qt::horizontalAlignment(static_cast<int>(m_alignment), viewRightToLeft,
-        document->toPlainText()));
+    // The alignment does not depend on the text, so none is copied out of the document here.
+    option.setAlignment(qt::horizontalAlignment(static_cast<int>(m_alignment), viewRightToLeft));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document->setDefaultTextOption(option);
 }

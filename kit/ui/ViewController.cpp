@@ -304,9 +304,4 @@ std::vector<ViewController*> ViewController::visibleChildViewControllers() const
     return visible;
 }
 
-void ViewController::viewSizeChanged()
-{
-    viewDidLayoutSubviews();
-}
-
 } // namespace kit

@@ -93,10 +93,6 @@ public:
     // The children whose views are on screen while this screen is.
     virtual std::vector<ViewController*> visibleChildViewControllers() const;
 
-protected:
-    // Containers: the root view changed size.
-    void viewSizeChanged();
-
 private:
     enum class AppearanceState { Disappeared, Appearing, Appeared, Disappearing };
     class RootView;

@@ -3,7 +3,6 @@
 #include "kit/foundation/URLSession.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/ImageAccess.h"
-#include "kit/qt/URLConvert.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ScrollView.h"
 

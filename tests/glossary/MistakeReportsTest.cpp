@@ -18,7 +18,6 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
 
@@ -26,16 +25,11 @@
 #include <fstream>
 #include <sstream>
 
-#include <gtest/gtest.h>
+#include "tests/support/LinkCapture.h"
 
-// Takes the links that Send hands to the desktop.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-public:
-    std::vector<QUrl> links;
-public slots:
-    void open(const QUrl& url) { links.push_back(url); }
-};
+#include <optional>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -53,12 +47,7 @@ protected:
         storyboard = loaded.storyboard;
         server.serve("/atom.png", { 200, "image/png", testing_support::samplePng(80, 60), {}, false });
     }
-    void TearDown() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("sms"));
-        kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Pad);
-    }
+    void TearDown() override { kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Pad); }
 
     // A definition screen on its navigation controller, as the storyboard makes it, shown in a window.
     DetailViewController* showDetail(std::optional<DefKu> entry)
@@ -258,11 +247,10 @@ TEST_F(MistakeReportsFixture, TheUsersChoiceInTheComposerIsPrintedAndTheComposer
         { "MessageCancelled", false, Tap::Cancel, false, "Message Sending Cancelled!" },
     };
     for (const Case& c : cases) {
-        LinkCatcher catcher;
-        if (c.handler) {
-            QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
-            QDesktopServices::setUrlHandler(QStringLiteral("sms"), &catcher, "open");
-        }
+        // Without a handler the composer's link goes to the desktop, which cannot open it here.
+        std::optional<testing_support::LinkCapture> catcher;
+        if (c.handler)
+            catcher.emplace(QStringList { QStringLiteral("mailto"), QStringLiteral("sms") });
         kit::Device::currentDevice().setUserInterfaceIdiom(c.mail ? kit::UserInterfaceIdiom::Pad
                                                                   : kit::UserInterfaceIdiom::Phone);
         DetailViewController* detail = showDetail(atom());
@@ -282,13 +270,12 @@ TEST_F(MistakeReportsFixture, TheUsersChoiceInTheComposerIsPrintedAndTheComposer
         EXPECT_EQ(detail->presentedViewController(), nullptr) << c.name;
         EXPECT_TRUE(composer.expired()) << c.name; // the screen keeps no reference to it
         if (c.handler) {
-            ASSERT_EQ(catcher.links.size(), 1u) << c.name;
+            ASSERT_EQ(catcher->links.size(), 1u) << c.name;
             // The report's Kurdish text arrives whole.
-            std::string link = QByteArray::fromPercentEncoding(catcher.links[0].toEncoded()).toStdString();
+            std::string link
+                = QByteArray::fromPercentEncoding(QByteArray::fromStdString(catcher->links[0])).toStdString();
             EXPECT_NE(link.find(prefix + kurdi + " - " + english), std::string::npos) << c.name;
         }
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("sms"));
     }
 }
 
@@ -404,5 +391,3 @@ TEST(MistakeReportTexts, EveryTextHasItsLength)
 }
 
 } // namespace
-
-#include "MistakeReportsTest.moc"

@@ -7,13 +7,13 @@
 #include "kit/ui/Device.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/SplitViewController.h"
+#include "kit/ui/Storyboard.h"
 #include "kit/ui/StoryboardSegue.h"
 #include "kit/ui/View.h"
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
 #include "pictures/ImageDetailViewController.h"
 #include "pictures/ImageiPadDetailViewController.h"
-#include "tests/pictures/PictureStoryboard.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -37,7 +37,7 @@ protected:
     std::shared_ptr<kit::Storyboard> storyboardOn(kit::UserInterfaceIdiom idiom)
     {
         kit::Device::currentDevice().setUserInterfaceIdiom(idiom);
-        auto loaded = testing_support::pictureStoryboard();
+        auto loaded = kit::Storyboard::storyboardWithName("Main");
         EXPECT_TRUE(loaded.storyboard) << loaded.error;
         return loaded.storyboard;
     }

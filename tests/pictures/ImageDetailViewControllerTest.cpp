@@ -20,7 +20,7 @@
 #include "kit/ui/View.h"
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
-#include "tests/pictures/PictureStoryboard.h"
+#include "tests/pictures/PictureScreenFixture.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -31,7 +31,7 @@
 
 namespace {
 
-const std::string atomKurdi = "\u06af\u0647\u200c\u0631\u062f"; // گه‌رد
+using testing_support::atomKurdi;
 
 // Serves banners at once and holds every interstitial's answer, with its request, until the test delivers it.
 class HeldAdapter : public kit::AdAdapter {
@@ -52,48 +52,15 @@ public:
     }
 };
 
-class PhonePictureFixture : public testing::Test {
+using PhoneFixtureBase = testing_support::PictureScreenFixture<ImageDetailViewController,
+    &ImageDetailViewController::imageWebString, HeldAdapter>;
+
+class PhonePictureFixture : public PhoneFixtureBase {
 protected:
-    void SetUp() override
+    PhonePictureFixture()
+        : PhoneFixtureBase(kit::UserInterfaceIdiom::Phone, "imageDetail", kit::Rect::make(0, 0, 375, 667))
     {
-        kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Phone);
-        kit::AdAdapter::setAdapterForTesting(adapter);
-        auto loaded = testing_support::pictureStoryboard();
-        ASSERT_TRUE(loaded.storyboard) << loaded.error;
-        storyboard = loaded.storyboard;
-        server.serve("/atom.png", { 200, "image/png", testing_support::samplePng(80, 60), {}, false });
-        window.setRootViewController(presenter);
-        window.makeKeyAndVisible();
     }
-    void TearDown() override
-    {
-        kit::AdAdapter::setAdapterForTesting(nullptr);
-        kit::NetworkReachability::setFlagsProviderForTesting({});
-        kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Pad);
-    }
-
-    // A new screen with the three texts handed over, presented full screen as its segue does.
-    std::shared_ptr<ImageDetailViewController> open(std::string english = "atom", std::string kurdi = atomKurdi,
-        std::string address = {})
-    {
-        auto screen = std::dynamic_pointer_cast<ImageDetailViewController>(
-            storyboard->instantiateViewControllerWithIdentifier("imageDetail"));
-        EXPECT_NE(screen, nullptr);
-        if (!screen)
-            return nullptr;
-        screen->enString = std::move(english);
-        screen->kurdiString = std::move(kurdi);
-        screen->imageWebString = address.empty() ? server.url("/atom.png") : std::move(address);
-        EXPECT_FALSE(screen->isViewLoaded());
-        presenter->presentViewController(screen, true);
-        return screen;
-    }
-
-    std::shared_ptr<HeldAdapter> adapter = std::make_shared<HeldAdapter>();
-    std::shared_ptr<kit::Storyboard> storyboard;
-    testing_support::LocalHttpServer server;
-    std::shared_ptr<kit::ViewController> presenter = std::make_shared<kit::ViewController>();
-    kit::Window window { kit::Rect::make(0, 0, 375, 667) };
 };
 
 TEST_F(PhonePictureFixture, SetsUpItsBarPictureAndHiddenBannerWhenItsViewLoads)

@@ -20,7 +20,7 @@
 #include "kit/ui/View.h"
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
-#include "tests/pictures/PictureStoryboard.h"
+#include "tests/pictures/PictureScreenFixture.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -32,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string atomKurdi = "\u06af\u0647\u200c\u0631\u062f"; // گه‌رد
+using testing_support::atomKurdi;
 
 // Serves every banner at once and counts the interstitials asked for.
 class CountingAdapter : public kit::AdAdapter {
@@ -47,43 +47,28 @@ public:
     }
 };
 
-class PadPictureFixture : public testing::Test {
+using PadFixtureBase = testing_support::PictureScreenFixture<ImageiPadDetailViewController,
+    &ImageiPadDetailViewController::webString, CountingAdapter>;
+
+// The shared fixture with a photo album of its own for each test.
+class PadPictureFixture : public PadFixtureBase {
 protected:
+    PadPictureFixture()
+        : PadFixtureBase(kit::UserInterfaceIdiom::Pad, "imageiPadDetail", kit::Rect::make(0, 0, 1024, 768))
+    {
+    }
     void SetUp() override
     {
-        kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Pad);
-        kit::AdAdapter::setAdapterForTesting(adapter);
+        PadFixtureBase::SetUp();
         album = fs::path(testing_support::temporaryHome()) / ("pad-album-" + std::to_string(++counter));
         kit::PhotoAlbum::setAlbumPathForTesting(album.string());
-        auto loaded = testing_support::pictureStoryboard();
-        ASSERT_TRUE(loaded.storyboard) << loaded.error;
-        storyboard = loaded.storyboard;
-        server.serve("/atom.png", { 200, "image/png", testing_support::samplePng(80, 60), {}, false });
-        window.setRootViewController(presenter);
-        window.makeKeyAndVisible();
     }
     void TearDown() override
     {
-        kit::AdAdapter::setAdapterForTesting(nullptr);
-        kit::NetworkReachability::setFlagsProviderForTesting({});
+        PadFixtureBase::TearDown();
         kit::PhotoAlbum::setAlbumPathForTesting({});
     }
 
-    // A new screen with the three texts handed over, presented full screen as its segue does.
-    std::shared_ptr<ImageiPadDetailViewController> open(std::string english = "atom", std::string kurdi = atomKurdi)
-    {
-        auto screen = std::dynamic_pointer_cast<ImageiPadDetailViewController>(
-            storyboard->instantiateViewControllerWithIdentifier("imageiPadDetail"));
-        EXPECT_NE(screen, nullptr);
-        if (!screen)
-            return nullptr;
-        screen->enString = std::move(english);
-        screen->kurdiString = std::move(kurdi);
-        screen->webString = server.url("/atom.png");
-        EXPECT_FALSE(screen->isViewLoaded());
-        presenter->presentViewController(screen, true);
-        return screen;
-    }
     std::size_t albumFiles() const
     {
         std::error_code ignored;
@@ -98,11 +83,6 @@ protected:
 
     static inline int counter = 0;
     fs::path album;
-    std::shared_ptr<CountingAdapter> adapter = std::make_shared<CountingAdapter>();
-    std::shared_ptr<kit::Storyboard> storyboard;
-    testing_support::LocalHttpServer server;
-    std::shared_ptr<kit::ViewController> presenter = std::make_shared<kit::ViewController>();
-    kit::Window window { kit::Rect::make(0, 0, 1024, 768) };
 };
 
 TEST_F(PadPictureFixture, SetsUpItsTitlePictureAndVisibleBannerWhenItsViewLoads)

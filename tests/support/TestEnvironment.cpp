@@ -1,6 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "kit/dispatch/MainQueue.h"
+#include "kit/foundation/Log.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -8,7 +9,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -22,16 +22,12 @@ const std::string& temporaryHome()
     return home;
 }
 
-std::string sourceDir()
-{
-    const char* dir = std::getenv("RUVEREZU_SOURCE_DIR");
-    return dir ? dir : ".";
-}
-
 std::string bundleDir()
 {
-    const char* dir = std::getenv("RUVEREZU_BUNDLE");
-    return dir ? dir : sourceDir() + "/resources";
+    if (const char* dir = std::getenv("RUVEREZU_BUNDLE"))
+        return dir;
+    const char* source = std::getenv("RUVEREZU_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/resources";
 }
 
 std::string screenshotDir()

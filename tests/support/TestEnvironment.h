@@ -5,15 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/foundation/Log.h"
-
 namespace testing_support {
 
 // The temporary home that every test binary runs in (HOME and the XDG folders point inside it).
 const std::string& temporaryHome();
 
-// The source tree and the built app bundle, from the test's environment.
-std::string sourceDir();
+// The built app bundle, from the test's environment (else the source tree's resources folder).
 std::string bundleDir();
 // Where tests draw screens for people to look at: the build's screenshots folder, else one in the temporary home.
 std::string screenshotDir();

@@ -7,32 +7,22 @@
 #include "kit/ui/Device.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
+#include "tests/support/LinkCapture.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFolder.h"
 
-#include <QDesktopServices>
 #include <QLineEdit>
-#include <QObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QUrl>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
-
-// Takes the links that the composers hand to the desktop, in place of a mail or messaging program.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-public:
-    std::vector<QUrl> links;
-public slots:
-    void open(const QUrl& url) { links.push_back(url); }
-};
 
 namespace {
 
@@ -118,15 +108,12 @@ protected:
     }
     void TearDown() override
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("sms"));
+        catcher.reset();
         kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Pad);
     }
-    void catchLinks()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("sms"), &catcher, "open");
-    }
+    // Takes the links that the composers hand to the desktop, in place of a mail or messaging program.
+    void catchLinks() { catcher.emplace(QStringList { QStringLiteral("mailto"), QStringLiteral("sms") }); }
+    const std::vector<std::string>& links() const { return catcher->links; }
     // A screen in a window that presents the composer, as an app does.
     void present(const std::shared_ptr<kit::ViewController>& composer, kit::Size size = { 1024, 768 })
     {
@@ -146,15 +133,7 @@ protected:
         std::sort(files.begin(), files.end());
         return files;
     }
-    static std::string readFile(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-
-    LinkCatcher catcher;
+    std::optional<testing_support::LinkCapture> catcher;
     Recorder recorder;
     std::shared_ptr<kit::ViewController> presenter;
     std::unique_ptr<kit::Window> window;
@@ -164,15 +143,15 @@ TEST_F(ComposersFixture, MailLinkCarriesEveryFieldEncodedAndUnchanged)
 {
     catchLinks();
     for (const FieldCase& c : fieldCases) {
-        catcher.links.clear();
+        catcher->links.clear();
         auto mail = std::make_shared<kit::MailComposeViewController>();
         mail->setMailComposeDelegate(&recorder);
         mail->setToRecipients({ "reports@ruverezu.org" });
         mail->setSubject(c.text);
         mail->setMessageBody(c.text, false);
         mail->tapSend();
-        ASSERT_EQ(catcher.links.size(), 1u) << c.name;
-        QByteArray link = catcher.links[0].toEncoded();
+        ASSERT_EQ(links().size(), 1u) << c.name;
+        QByteArray link = QByteArray::fromStdString(links()[0]);
         EXPECT_EQ(link.toStdString(), mail->mailtoLink()) << c.name;
         SplitLink parts = split(link);
         EXPECT_EQ(parts.scheme, "mailto") << c.name;
@@ -196,14 +175,14 @@ TEST_F(ComposersFixture, MessageLinkCarriesTheBodyEncodedAndUnchanged)
 {
     catchLinks();
     for (const FieldCase& c : fieldCases) {
-        catcher.links.clear();
+        catcher->links.clear();
         auto message = std::make_shared<kit::MessageComposeViewController>();
         message->setMessageComposeDelegate(&recorder);
         message->setRecipients({ "07501234567" });
         message->setBody(c.text);
         message->tapSend();
-        ASSERT_EQ(catcher.links.size(), 1u) << c.name;
-        QByteArray link = catcher.links[0].toEncoded();
+        ASSERT_EQ(links().size(), 1u) << c.name;
+        QByteArray link = QByteArray::fromStdString(links()[0]);
         EXPECT_EQ(link.toStdString(), message->smsLink()) << c.name;
         SplitLink parts = split(link);
         EXPECT_EQ(parts.scheme, "sms") << c.name;
@@ -260,11 +239,9 @@ TEST_F(ComposersFixture, EachUserActionReportsItsResultAndTheSheetStaysUntilTheD
         { "MessageCancelled", false, Tap::Cancel, true, 0, std::nullopt },
     };
     for (const Case& c : cases) {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("sms"));
+        catcher.reset();
         if (c.handler)
             catchLinks();
-        catcher.links.clear();
         recorder.finishes.clear();
         std::shared_ptr<kit::ViewController> composer;
         if (c.mail) {
@@ -291,7 +268,7 @@ TEST_F(ComposersFixture, EachUserActionReportsItsResultAndTheSheetStaysUntilTheD
             EXPECT_EQ(recorder.finishes[0].error->code(), *c.errorCode) << c.name;
             EXPECT_FALSE(recorder.finishes[0].error->localizedDescription().empty()) << c.name;
         }
-        EXPECT_EQ(catcher.links.size(), c.handler && c.tap == Tap::Send ? 1u : 0u) << c.name;
+        EXPECT_EQ(catcher ? links().size() : 0u, c.handler && c.tap == Tap::Send ? 1u : 0u) << c.name;
         // The composer does not close itself.
         EXPECT_EQ(presenter->presentedViewController(), composer.get()) << c.name;
     }
@@ -352,11 +329,11 @@ TEST_F(ComposersFixture, SaveWritesANewDraftFileAndNeverReplacesOne)
     }
     std::vector<fs::path> files = draftFiles();
     ASSERT_EQ(files.size(), 3u); // no temporary file is left behind
-    EXPECT_EQ(readFile(files[0]), "an older draft");
+    EXPECT_EQ(testing_support::readBytes(files[0].string()), "an older draft");
     EXPECT_EQ(files[1].filename(), "draft-2.eml");
     EXPECT_EQ(files[2].filename(), "draft-3.eml");
 
-    std::string draft = readFile(files[1]);
+    std::string draft = testing_support::readBytes(files[1].string());
     std::size_t headerEnd = draft.find("\r\n\r\n");
     ASSERT_NE(headerEnd, std::string::npos);
     std::string headers = draft.substr(0, headerEnd + 2);
@@ -427,8 +404,8 @@ TEST_F(ComposersFixture, TheUsersEditsReachTheLink)
     mail->editSubject("through editSubject");
     EXPECT_EQ(subjectField->text(), "through editSubject");
     mail->tapSend();
-    ASSERT_EQ(catcher.links.size(), 1u);
-    EXPECT_EQ(catcher.links[0].toEncoded().toStdString(),
+    ASSERT_EQ(links().size(), 1u);
+    EXPECT_EQ(links()[0],
         "mailto:reports@ruverezu.org,second@example.org?subject=through%20editSubject&body=typed%0D%0Abody");
 
     auto message = std::make_shared<kit::MessageComposeViewController>();
@@ -442,8 +419,8 @@ TEST_F(ComposersFixture, TheUsersEditsReachTheLink)
     recipientsField->setText(QStringLiteral("07500000000"));
     EXPECT_EQ(message->recipients(), (std::vector<std::string> { "07500000000" }));
     message->tapSend();
-    ASSERT_EQ(catcher.links.size(), 2u);
-    EXPECT_EQ(catcher.links[1].toEncoded().toStdString(), "sms:07500000000?body=typed%20%3D%20here");
+    ASSERT_EQ(links().size(), 2u);
+    EXPECT_EQ(links()[1], "sms:07500000000?body=typed%20%3D%20here");
 }
 
 TEST_F(ComposersFixture, FieldsReadInTheDirectionOfTheirOwnText)
@@ -495,5 +472,3 @@ TEST_F(ComposersFixture, TheSheetIsAFormSheetOnATabletAndFullScreenOnAPhone)
 }
 
 } // namespace
-
-#include "ComposersTest.moc"

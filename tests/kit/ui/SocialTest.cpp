@@ -6,11 +6,6 @@
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 #include "tests/support/LinkCapture.h"
-#include "tests/support/TestEnvironment.h"
-
-#include <QDesktopServices>
-#include <QObject>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,6 @@
 #include "tests/support/LinkCapture.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <QDesktopServices>
-#include <QObject>
-#include <QUrl>
-
 #include <gtest/gtest.h>
 
 namespace {
