@@ -11,14 +11,19 @@ packages=(
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins libgl-dev
     # The offscreen and xcb platform plugins: on Debian 12 they ship in libqt6gui6, not in qt6-qpa-plugins.
     libqt6gui6
+    # Qt Linguist tools (Qt6LinguistTools for CMake) to compile kit's own translations, and Qt's own
+    # translations of the texts its widgets draw.
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     # Property lists.
     libplist-dev
+    # Unicode text rules: full lowercase mapping, normalisation, character properties.
+    libicu-dev
     # Tests and benchmarks.
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     # Fonts that cover Arabic script (Noto Naskh Arabic, Noto Sans Arabic) and Latin.
     fonts-noto-core fonts-dejavu-core
-    # The format check.
-    clang-format
+    # The format check, and the fuzz target (libFuzzer with the address and undefined-behaviour sanitizers).
+    clang-format clang libclang-rt-14-dev
 )
 
 missing=()
