@@ -17,8 +17,9 @@ inline constexpr std::uint32_t ConnectionRequired = 1u << 2;
 inline constexpr std::uint32_t IsWWAN = 1u << 18;
 } // namespace ReachabilityFlags
 
-// A reachability reference for one IPv4 address: whether traffic to it could leave the machine now, read
-// from the routing table without sending anything. The all-zero address asks about the default route.
+// A reachability reference for one IPv4 address: whether traffic to it could leave the machine now, asked
+// of the kernel's route lookup without sending anything. The all-zero address asks about a usable default
+// route, IPv4 or IPv6.
 // The reference is released when its last shared_ptr goes away.
 class NetworkReachability {
 public:
@@ -34,7 +35,7 @@ public:
     NetworkReachability(const NetworkReachability&) = delete;
     NetworkReachability& operator=(const NetworkReachability&) = delete;
 
-    // Tests answer for the routing table: nullopt means "cannot be determined". An empty function
+    // Tests answer for the kernel: nullopt means "cannot be determined". An empty function
     // restores the real reader.
     using FlagsProvider = std::function<std::optional<std::uint32_t>(const SocketAddressIPv4&)>;
     static void setFlagsProviderForTesting(FlagsProvider provider);

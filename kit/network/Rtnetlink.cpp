@@ -5,16 +5,16 @@
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <net/if.h>
+#include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace kit::rtnetlink {
@@ -40,7 +40,7 @@ void appendBytes(std::vector<std::uint8_t>& out, const T& value)
 }
 
 // Walks the netlink messages of one datagram. The visitor gets each message's header and payload and
-// answers false to stop with a failure. False when a message is truncated.
+// answers false to stop. False when a message before the stop is truncated.
 template<typename Visitor>
 bool forEachMessage(std::span<const std::uint8_t> bytes, Visitor&& visit)
 {
@@ -53,10 +53,27 @@ bool forEachMessage(std::span<const std::uint8_t> bytes, Visitor&& visit)
             return false;
         auto payload = bytes.subspan(offset + NLMSG_HDRLEN, header.nlmsg_len - NLMSG_HDRLEN);
         if (!visit(header, payload))
-            return false;
+            return true;
         offset += std::min<std::size_t>(NLMSG_ALIGN(header.nlmsg_len), bytes.size() - offset);
     }
     return true;
+}
+
+// The answer of one datagram to the request with `sequence`: `decide` turns the first message that carries
+// that number (no-op messages aside) into the answer.
+template<typename T, typename Decide>
+Answer<T> firstAnswer(std::span<const std::uint8_t> bytes, std::uint32_t sequence, Decide&& decide)
+{
+    std::optional<Answer<T>> answer;
+    bool wellFormed = forEachMessage(bytes, [&](const nlmsghdr& header, std::span<const std::uint8_t> payload) {
+        if (header.nlmsg_seq != sequence || header.nlmsg_type == NLMSG_NOOP)
+            return true;
+        answer = decide(header, payload);
+        return false;
+    });
+    if (answer)
+        return *answer;
+    return { wellFormed ? AnswerStatus::Pending : AnswerStatus::Failed };
 }
 
 // Walks route attributes. False when one is truncated.
@@ -84,153 +101,42 @@ std::optional<int> errorCode(std::span<const std::uint8_t> payload)
     return readAt<int>(payload);
 }
 
-// The route lookup's error codes that mean "there is no route" rather than a failure to ask.
+// The route lookup's error codes that mean "there is no usable route" rather than a failure to ask: no
+// route at all, an unreachable route, a prohibit route, and a blackhole route (which the lookup refuses
+// with EINVAL).
 bool meansNoRoute(int error)
 {
-    return error == -ENETUNREACH || error == -EHOSTUNREACH || error == -EACCES;
+    return error == -ENETUNREACH || error == -EHOSTUNREACH || error == -EACCES || error == -EINVAL;
 }
 
-// Adds the routes of one RTM_NEWROUTE message that answer the query. False when it is truncated.
-bool parseRoute(std::span<const std::uint8_t> payload, RouteQuery query, std::vector<Route>& routes)
+// Route types that lead nowhere, as the kernel reports them when it answers a lookup with the route itself.
+bool leadsNowhere(unsigned char type)
+{
+    return type == RTN_UNREACHABLE || type == RTN_BLACKHOLE || type == RTN_PROHIBIT || type == RTN_THROW;
+}
+
+// The output interface of one RTM_NEWROUTE message (0 when it leads nowhere or names none). Nullopt when it
+// is truncated or answers another family.
+std::optional<int> routeInterface(std::span<const std::uint8_t> payload, unsigned char family)
 {
     if (payload.size() < sizeof(rtmsg))
-        return false;
+        return std::nullopt;
     auto message = readAt<rtmsg>(payload);
-    std::uint32_t table = message.rtm_table;
-    std::uint32_t priority = 0;
-    std::optional<int> outputInterface;
-    std::vector<int> nexthopInterfaces;
-    bool wellFormed = true;
-    bool attributesWellFormed = forEachAttribute(payload.subspan(NLMSG_ALIGN(sizeof(rtmsg))),
-        [&](unsigned short type, std::span<const std::uint8_t> value) {
-            switch (type) {
-            case RTA_TABLE:
-                if (value.size() >= sizeof(std::uint32_t))
-                    table = readAt<std::uint32_t>(value);
-                break;
-            case RTA_PRIORITY:
-                if (value.size() >= sizeof(std::uint32_t))
-                    priority = readAt<std::uint32_t>(value);
-                break;
-            case RTA_OIF:
-                if (value.size() >= sizeof(int))
+    if (message.rtm_family != family)
+        return std::nullopt;
+    int outputInterface = 0;
+    bool wellFormed
+        = forEachAttribute(payload.subspan(std::min<std::size_t>(NLMSG_ALIGN(sizeof(rtmsg)), payload.size())),
+            [&](unsigned short type, std::span<const std::uint8_t> value) {
+                if (type == RTA_OIF && value.size() >= sizeof(int))
                     outputInterface = readAt<int>(value);
-                break;
-            case RTA_MULTIPATH: {
-                // A sequence of rtnexthop records, each followed by its own attributes.
-                std::size_t offset = 0;
-                while (offset < value.size()) {
-                    if (value.size() - offset < sizeof(rtnexthop)) {
-                        wellFormed = false;
-                        break;
-                    }
-                    auto nexthop = readAt<rtnexthop>(value, offset);
-                    if (nexthop.rtnh_len < sizeof(rtnexthop) || nexthop.rtnh_len > value.size() - offset) {
-                        wellFormed = false;
-                        break;
-                    }
-                    nexthopInterfaces.push_back(nexthop.rtnh_ifindex);
-                    offset += std::min<std::size_t>(RTNH_ALIGN(nexthop.rtnh_len), value.size() - offset);
-                }
-                break;
-            }
-            default:
-                break;
-            }
-        });
-    if (!attributesWellFormed || !wellFormed)
-        return false;
-
-    if (message.rtm_family != AF_INET)
-        return true;
-    if (query == RouteQuery::DefaultRoute) {
-        if (message.rtm_dst_len != 0 || message.rtm_type != RTN_UNICAST || table != RT_TABLE_MAIN)
-            return true;
-    } else {
-        switch (message.rtm_type) {
-        case RTN_UNREACHABLE:
-        case RTN_BLACKHOLE:
-        case RTN_PROHIBIT:
-        case RTN_THROW:
-            return true;
-        default:
-            break;
-        }
-    }
-    if (outputInterface && *outputInterface > 0)
-        routes.push_back({ *outputInterface, priority });
-    for (int interfaceIndex : nexthopInterfaces) {
-        if (interfaceIndex > 0)
-            routes.push_back({ interfaceIndex, priority });
-    }
-    return true;
+            });
+    if (!wellFormed)
+        return std::nullopt;
+    if (leadsNowhere(message.rtm_type) || outputInterface < 0)
+        return 0;
+    return outputInterface;
 }
-
-// A NETLINK_ROUTE socket that is closed when it goes away.
-class RouteSocket {
-public:
-    RouteSocket()
-        : m_fd(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE))
-    {
-        if (m_fd < 0)
-            return;
-        // The kernel answers at once; the bound only keeps a broken answer from hanging the caller.
-        timeval bound {};
-        bound.tv_sec = 2;
-        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof(bound));
-    }
-    ~RouteSocket()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    RouteSocket(const RouteSocket&) = delete;
-    RouteSocket& operator=(const RouteSocket&) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
-
-    bool send(const std::vector<std::uint8_t>& request)
-    {
-        sockaddr_nl kernel {};
-        kernel.nl_family = AF_NETLINK;
-        ssize_t sent
-            = ::sendto(m_fd, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&kernel), sizeof(kernel));
-        return sent == static_cast<ssize_t>(request.size());
-    }
-
-    // One whole datagram from the kernel; nullopt on a failure or a time-out.
-    std::optional<std::vector<std::uint8_t>> receive()
-    {
-        for (;;) {
-            // Peek first for the datagram's size, so that a large dump is never cut.
-            ssize_t size = ::recv(m_fd, nullptr, 0, MSG_PEEK | MSG_TRUNC);
-            if (size < 0 && errno == EINTR)
-                continue;
-            if (size <= 0)
-                return std::nullopt;
-            std::vector<std::uint8_t> buffer(static_cast<std::size_t>(size));
-            sockaddr_nl sender {};
-            iovec part { buffer.data(), buffer.size() };
-            msghdr message {};
-            message.msg_name = &sender;
-            message.msg_namelen = sizeof(sender);
-            message.msg_iov = &part;
-            message.msg_iovlen = 1;
-            ssize_t received = ::recvmsg(m_fd, &message, 0);
-            if (received < 0 && errno == EINTR)
-                continue;
-            if (received <= 0 || (message.msg_flags & MSG_TRUNC))
-                return std::nullopt;
-            if (sender.nl_pid != 0)
-                continue; // not from the kernel
-            buffer.resize(static_cast<std::size_t>(received));
-            return buffer;
-        }
-    }
-
-private:
-    int m_fd;
-};
 
 std::uint32_t nextSequence()
 {
@@ -238,138 +144,194 @@ std::uint32_t nextSequence()
     return sequence++;
 }
 
-std::optional<RouteAnswer> askRoutes(const SocketAddressIPv4& address)
+// The system's kernel: a NETLINK_ROUTE socket, closed when it goes away, and sysfs.
+class SystemKernel final : public Kernel {
+public:
+    SystemKernel()
+        : m_fd(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE))
+    {
+    }
+    ~SystemKernel() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SystemKernel(const SystemKernel&) = delete;
+    SystemKernel& operator=(const SystemKernel&) = delete;
+
+    bool send(const std::vector<std::uint8_t>& request) override
+    {
+        if (m_fd < 0)
+            return false;
+        sockaddr_nl kernel {};
+        kernel.nl_family = AF_NETLINK;
+        ssize_t sent
+            = ::sendto(m_fd, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&kernel), sizeof(kernel));
+        m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answerTimeoutMilliseconds);
+        return sent == static_cast<ssize_t>(request.size());
+    }
+
+    std::optional<Datagram> receive() override
+    {
+        if (m_fd < 0)
+            return std::nullopt;
+        for (;;) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return std::nullopt;
+            pollfd ready { m_fd, POLLIN, 0 };
+            int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+            if (polled < 0 && errno == EINTR)
+                continue;
+            if (polled <= 0)
+                return std::nullopt;
+            // Peek first for the datagram's size, so that none is cut and none is taken beyond the bound.
+            ssize_t size = ::recv(m_fd, nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+            if (size < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (size <= 0 || static_cast<std::size_t>(size) > maximumDatagramSize)
+                return std::nullopt;
+            Datagram datagram;
+            datagram.bytes.resize(static_cast<std::size_t>(size));
+            sockaddr_nl sender {};
+            iovec part { datagram.bytes.data(), datagram.bytes.size() };
+            msghdr message {};
+            message.msg_name = &sender;
+            message.msg_namelen = sizeof(sender);
+            message.msg_iov = &part;
+            message.msg_iovlen = 1;
+            ssize_t received = ::recvmsg(m_fd, &message, MSG_DONTWAIT);
+            if (received < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (received <= 0 || (message.msg_flags & MSG_TRUNC) || sender.nl_family != AF_NETLINK)
+                return std::nullopt;
+            datagram.bytes.resize(static_cast<std::size_t>(received));
+            datagram.senderPort = sender.nl_pid;
+            return datagram;
+        }
+    }
+
+    bool isWwan(int interfaceIndex) override
+    {
+        char name[IF_NAMESIZE] = {};
+        if (!::if_indextoname(static_cast<unsigned>(interfaceIndex), name))
+            return false;
+        std::ifstream uevent(std::string("/sys/class/net/") + name + "/uevent");
+        if (!uevent)
+            return false;
+        // A uevent file is a few lines; read no more than a page of it.
+        std::string text(4096, '\0');
+        uevent.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(uevent.gcount()));
+        return ueventNamesWwan(text);
+    }
+
+private:
+    int m_fd;
+    std::chrono::steady_clock::time_point m_deadline {};
+};
+
+// Sends one request and reads datagrams until one answers it, within the bounds: a datagram that is not the
+// kernel's, or that answers another request, is passed over.
+template<typename T, typename Parse>
+std::optional<T> ask(Kernel& kernel, const std::vector<std::uint8_t>& request, Parse&& parse)
 {
-    RouteSocket socket;
-    if (!socket.isOpen() || !socket.send(routeRequest(address, nextSequence())))
+    if (!kernel.send(request))
         return std::nullopt;
-    RouteQuery query = queryFor(address);
-    RouteAnswer answer;
-    while (!answer.complete) {
-        auto datagram = socket.receive();
+    for (int read = 0; read < maximumDatagramsPerAnswer; ++read) {
+        auto datagram = kernel.receive();
         if (!datagram)
             return std::nullopt;
-        auto part = parseRouteAnswer(*datagram, query);
-        if (!part)
+        if (datagram->senderPort != 0)
+            continue;
+        Answer<T> answer = parse(datagram->bytes);
+        if (answer.status == AnswerStatus::Answered)
+            return answer.value;
+        if (answer.status == AnswerStatus::Failed)
             return std::nullopt;
-        answer.append(*part);
     }
-    return answer;
+    return std::nullopt;
 }
 
-std::optional<std::uint32_t> askLinkFlags(int interfaceIndex)
+Destination destination(unsigned char family, std::initializer_list<std::uint8_t> bytes)
 {
-    RouteSocket socket;
-    if (!socket.isOpen() || !socket.send(linkRequest(interfaceIndex, nextSequence())))
-        return std::nullopt;
-    auto datagram = socket.receive();
-    if (!datagram)
-        return std::nullopt;
-    return parseLinkFlags(*datagram, interfaceIndex);
-}
-
-bool interfaceIsWwan(int interfaceIndex)
-{
-    char name[IF_NAMESIZE] = {};
-    if (!::if_indextoname(static_cast<unsigned>(interfaceIndex), name))
-        return false;
-    std::ifstream uevent(std::string("/sys/class/net/") + name + "/uevent");
-    if (!uevent)
-        return false;
-    std::ostringstream text;
-    text << uevent.rdbuf();
-    return ueventNamesWwan(text.str());
+    Destination result;
+    result.family = family;
+    std::copy(bytes.begin(), bytes.end(), result.address.begin());
+    return result;
 }
 
 } // namespace
 
-RouteQuery queryFor(const SocketAddressIPv4& address)
+std::size_t Destination::addressLength() const
 {
-    return address.isAnyAddress() ? RouteQuery::DefaultRoute : RouteQuery::Destination;
+    return family == AF_INET6 ? 16 : 4;
 }
 
-void RouteAnswer::append(const RouteAnswer& later)
+// Google's public DNS servers: addresses that stay routed on the public internet.
+Destination publicIPv4Destination()
 {
-    complete = complete || later.complete;
-    interrupted = interrupted || later.interrupted;
-    routes.insert(routes.end(), later.routes.begin(), later.routes.end());
+    return destination(AF_INET, { 8, 8, 8, 8 });
 }
 
-std::optional<RouteAnswer> parseRouteAnswer(std::span<const std::uint8_t> bytes, RouteQuery query)
+Destination publicIPv6Destination()
 {
-    RouteAnswer answer;
-    bool wellFormed = forEachMessage(bytes, [&](const nlmsghdr& header, std::span<const std::uint8_t> payload) {
-        if (header.nlmsg_flags & NLM_F_DUMP_INTR)
-            answer.interrupted = true;
+    return destination(AF_INET6, { 0x20, 0x01, 0x48, 0x60, 0x48, 0x60, 0, 0, 0, 0, 0, 0, 0, 0, 0x88, 0x88 });
+}
+
+std::vector<Destination> destinationsFor(const SocketAddressIPv4& address)
+{
+    if (address.isAnyAddress())
+        return { publicIPv4Destination(), publicIPv6Destination() };
+    auto bytes = address.address();
+    return { destination(AF_INET, { bytes[0], bytes[1], bytes[2], bytes[3] }) };
+}
+
+Answer<int> parseRouteAnswer(std::span<const std::uint8_t> bytes, unsigned char family, std::uint32_t sequence)
+{
+    // A lookup is answered by one message: the route, or an error.
+    return firstAnswer<int>(bytes, sequence, [&](const nlmsghdr& header, std::span<const std::uint8_t> payload) {
+        Answer<int> failed { AnswerStatus::Failed };
         switch (header.nlmsg_type) {
-        case NLMSG_NOOP:
-            return true;
-        case NLMSG_DONE: {
-            // Newer kernels put the dump's own error code in NLMSG_DONE.
-            auto error = errorCode(payload);
-            if (error && *error < 0)
-                return false;
-            answer.complete = true;
-            return true;
-        }
         case NLMSG_ERROR: {
+            // 0 would be an acknowledgement, which was not asked for and carries no route.
             auto error = errorCode(payload);
-            if (!error)
-                return false;
-            if (*error == 0)
-                return true; // an acknowledgement
-            if (query == RouteQuery::Destination && meansNoRoute(*error)) {
-                answer.complete = true;
-                return true;
-            }
-            return false;
+            if (!error || !meansNoRoute(*error))
+                return failed;
+            return Answer<int> { AnswerStatus::Answered, 0 };
         }
-        case NLMSG_OVERRUN:
-            return false;
-        case RTM_NEWROUTE:
-            if (!parseRoute(payload, query, answer.routes))
-                return false;
-            if (query == RouteQuery::Destination)
-                answer.complete = true;
-            return true;
+        case RTM_NEWROUTE: {
+            auto interfaceIndex = routeInterface(payload, family);
+            if (!interfaceIndex)
+                return failed;
+            return Answer<int> { AnswerStatus::Answered, *interfaceIndex };
+        }
         default:
-            return true;
+            return failed;
         }
     });
-    if (!wellFormed)
-        return std::nullopt;
-    return answer;
 }
 
-std::optional<std::uint32_t> parseLinkFlags(std::span<const std::uint8_t> bytes, int interfaceIndex)
+Answer<std::uint32_t> parseLinkFlags(std::span<const std::uint8_t> bytes, int interfaceIndex, std::uint32_t sequence)
 {
-    std::optional<std::uint32_t> flags;
-    bool wellFormed = forEachMessage(bytes, [&](const nlmsghdr& header, std::span<const std::uint8_t> payload) {
-        if (header.nlmsg_type == NLMSG_ERROR) {
-            auto error = errorCode(payload);
-            return error && *error == 0;
-        }
-        if (header.nlmsg_type != RTM_NEWLINK)
-            return true;
-        if (payload.size() < sizeof(ifinfomsg))
-            return false;
-        auto link = readAt<ifinfomsg>(payload);
-        if (link.ifi_index == interfaceIndex)
-            flags = link.ifi_flags;
-        return true;
-    });
-    if (!wellFormed)
-        return std::nullopt;
-    return flags;
+    return firstAnswer<std::uint32_t>(bytes, sequence,
+        [&](const nlmsghdr& header, std::span<const std::uint8_t> payload) {
+            if (header.nlmsg_type != RTM_NEWLINK || payload.size() < sizeof(ifinfomsg))
+                return Answer<std::uint32_t> { AnswerStatus::Failed };
+            auto link = readAt<ifinfomsg>(payload);
+            if (link.ifi_index != interfaceIndex)
+                return Answer<std::uint32_t> { AnswerStatus::Failed };
+            return Answer<std::uint32_t> { AnswerStatus::Answered, link.ifi_flags };
+        });
 }
 
-std::optional<std::uint32_t> reachabilityFlags(std::vector<Route> routes, const InterfaceLookup& lookup)
+std::optional<std::uint32_t> reachabilityFlags(const std::vector<int>& interfaces, const InterfaceLookup& lookup)
 {
-    std::stable_sort(routes.begin(), routes.end(),
-        [](const Route& a, const Route& b) { return a.priority < b.priority; });
     std::optional<std::uint32_t> withoutCarrier;
-    for (const Route& route : routes) {
-        auto state = lookup(route.interfaceIndex);
+    for (int interfaceIndex : interfaces) {
+        if (interfaceIndex <= 0)
+            continue;
+        auto state = lookup(interfaceIndex);
         if (!state)
             return std::nullopt;
         if (!(state->linkFlags & linkUp))
@@ -403,24 +365,21 @@ bool ueventNamesWwan(std::string_view uevent)
     return false;
 }
 
-std::vector<std::uint8_t> routeRequest(const SocketAddressIPv4& address, std::uint32_t sequence)
+std::vector<std::uint8_t> routeRequest(const Destination& destination, std::uint32_t sequence)
 {
-    bool dump = queryFor(address) == RouteQuery::DefaultRoute;
+    std::size_t addressLength = destination.addressLength();
     rtmsg route {};
-    route.rtm_family = AF_INET;
-    rtattr destination {};
-    destination.rta_type = RTA_DST;
-    destination.rta_len = RTA_LENGTH(4);
+    route.rtm_family = destination.family;
+    route.rtm_dst_len = static_cast<unsigned char>(addressLength * 8);
+    rtattr attribute {};
+    attribute.rta_type = RTA_DST;
+    attribute.rta_len = static_cast<unsigned short>(RTA_LENGTH(addressLength));
 
     nlmsghdr header {};
     header.nlmsg_type = RTM_GETROUTE;
-    header.nlmsg_flags = NLM_F_REQUEST | (dump ? NLM_F_DUMP : 0);
+    header.nlmsg_flags = NLM_F_REQUEST;
     header.nlmsg_seq = sequence;
-    std::size_t length = NLMSG_LENGTH(sizeof(rtmsg));
-    if (!dump) {
-        route.rtm_dst_len = 32;
-        length = NLMSG_ALIGN(length) + RTA_SPACE(4);
-    }
+    std::size_t length = NLMSG_ALIGN(NLMSG_LENGTH(sizeof(rtmsg))) + RTA_SPACE(addressLength);
     header.nlmsg_len = static_cast<std::uint32_t>(length);
 
     // The whole request is sized first and filled in place.
@@ -433,11 +392,8 @@ std::vector<std::uint8_t> routeRequest(const SocketAddressIPv4& address, std::ui
     place(&header, sizeof header);
     place(&route, sizeof route);
     at = NLMSG_ALIGN(at);
-    if (!dump) {
-        place(&destination, sizeof destination);
-        auto bytes = address.address();
-        place(bytes.data(), bytes.size());
-    }
+    place(&attribute, sizeof attribute);
+    place(destination.address.data(), addressLength);
     return request;
 }
 
@@ -459,25 +415,35 @@ std::vector<std::uint8_t> linkRequest(int interfaceIndex, std::uint32_t sequence
     return request;
 }
 
-std::optional<std::uint32_t> readReachabilityFlags(const SocketAddressIPv4& address)
+std::optional<std::uint32_t> readReachabilityFlags(const SocketAddressIPv4& address, Kernel& kernel)
 {
     if (!address.isValid())
         return std::nullopt;
-    // A dump that the table's changes interrupted is asked again a few times.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        auto answer = askRoutes(address);
-        if (!answer)
-            return std::nullopt;
-        if (answer->interrupted)
-            continue;
-        return reachabilityFlags(answer->routes, [](int interfaceIndex) -> std::optional<InterfaceState> {
-            auto linkFlags = askLinkFlags(interfaceIndex);
-            if (!linkFlags)
-                return std::nullopt;
-            return InterfaceState { *linkFlags, interfaceIsWwan(interfaceIndex) };
-        });
+    std::vector<int> interfaces;
+    for (const Destination& destination : destinationsFor(address)) {
+        std::uint32_t sequence = nextSequence();
+        auto interfaceIndex = ask<int>(kernel, routeRequest(destination, sequence),
+            [&](std::span<const std::uint8_t> bytes) { return parseRouteAnswer(bytes, destination.family, sequence); });
+        // A family whose lookup fails (IPv6 may be switched off) is left out; the others still answer.
+        if (interfaceIndex)
+            interfaces.push_back(*interfaceIndex);
     }
-    return std::nullopt;
+    if (interfaces.empty())
+        return std::nullopt;
+    return reachabilityFlags(interfaces, [&](int interfaceIndex) -> std::optional<InterfaceState> {
+        std::uint32_t sequence = nextSequence();
+        auto linkFlags = ask<std::uint32_t>(kernel, linkRequest(interfaceIndex, sequence),
+            [&](std::span<const std::uint8_t> bytes) { return parseLinkFlags(bytes, interfaceIndex, sequence); });
+        if (!linkFlags)
+            return std::nullopt;
+        return InterfaceState { *linkFlags, kernel.isWwan(interfaceIndex) };
+    });
+}
+
+std::optional<std::uint32_t> readReachabilityFlags(const SocketAddressIPv4& address)
+{
+    SystemKernel kernel;
+    return readReachabilityFlags(address, kernel);
 }
 
 } // namespace kit::rtnetlink

@@ -6,8 +6,12 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,10 +20,9 @@
 namespace {
 
 using kit::SocketAddressIPv4;
+using kit::rtnetlink::AnswerStatus;
+using kit::rtnetlink::Datagram;
 using kit::rtnetlink::InterfaceState;
-using kit::rtnetlink::Route;
-using kit::rtnetlink::RouteAnswer;
-using kit::rtnetlink::RouteQuery;
 using Bytes = std::vector<std::uint8_t>;
 namespace Flags = kit::ReachabilityFlags;
 namespace rt = kit::rtnetlink;
@@ -60,12 +63,16 @@ Bytes u32(std::uint32_t value)
     return out;
 }
 
-Bytes message(std::uint16_t type, const Bytes& payload, std::uint16_t flags = NLM_F_MULTI)
+// The sequence number of the request that the fixtures answer.
+constexpr std::uint32_t askedSequence = 7;
+
+Bytes message(std::uint16_t type, const Bytes& payload, std::uint32_t sequence = askedSequence)
 {
     Bytes out;
     nlmsghdr header {};
     header.nlmsg_type = type;
-    header.nlmsg_flags = flags;
+    header.nlmsg_seq = sequence;
+    header.nlmsg_pid = 4711; // the requesting socket's port
     header.nlmsg_len = static_cast<std::uint32_t>(NLMSG_LENGTH(payload.size()));
     put(out, header);
     out.insert(out.end(), payload.begin(), payload.end());
@@ -73,64 +80,52 @@ Bytes message(std::uint16_t type, const Bytes& payload, std::uint16_t flags = NL
     return out;
 }
 
+// A route as the kernel answers a lookup with it.
 struct RouteFields {
-    unsigned char dstLength = 0;
-    unsigned char type = RTN_UNICAST;
-    std::uint32_t table = RT_TABLE_MAIN;
-    int outputInterface = 2;
-    std::uint32_t priority = 0;
-    std::vector<int> nexthops {}; // a multipath route instead of one output interface
     unsigned char family = AF_INET;
+    unsigned char type = RTN_UNICAST;
+    int outputInterface = 2;
+    bool viaGateway = false;
 };
 
-Bytes routeMessage(const RouteFields& given, std::uint16_t flags = NLM_F_MULTI)
+Bytes routeMessage(const RouteFields& given, std::uint32_t sequence = askedSequence)
 {
     Bytes payload;
     rtmsg route {};
     route.rtm_family = given.family;
-    route.rtm_dst_len = given.dstLength;
+    route.rtm_dst_len = given.family == AF_INET6 ? 128 : 32;
     route.rtm_type = given.type;
-    route.rtm_table = static_cast<unsigned char>(given.table < 256 ? given.table : RT_TABLE_UNSPEC);
+    route.rtm_table = RT_TABLE_MAIN;
     route.rtm_protocol = RTPROT_BOOT;
     route.rtm_scope = RT_SCOPE_UNIVERSE;
+    route.rtm_flags = RTM_F_CLONED;
     put(payload, route);
     pad(payload);
     auto append = [&](const Bytes& bytes) { payload.insert(payload.end(), bytes.begin(), bytes.end()); };
-    append(attribute(RTA_TABLE, u32(given.table)));
-    if (given.dstLength > 0)
-        append(attribute(RTA_DST, { 192, 168, 1, 0 }));
-    if (given.priority)
-        append(attribute(RTA_PRIORITY, u32(given.priority)));
-    if (given.nexthops.empty()) {
-        append(attribute(RTA_OIF, u32(static_cast<std::uint32_t>(given.outputInterface))));
-    } else {
-        Bytes hops;
-        for (int index : given.nexthops) {
-            rtnexthop hop {};
-            hop.rtnh_len = sizeof(rtnexthop);
-            hop.rtnh_ifindex = index;
-            put(hops, hop);
-        }
-        append(attribute(RTA_MULTIPATH, hops));
-    }
-    return message(RTM_NEWROUTE, payload, flags);
+    append(attribute(RTA_TABLE, u32(RT_TABLE_MAIN)));
+    if (given.family == AF_INET6)
+        append(attribute(RTA_DST, { 0x20, 0x01, 0x48, 0x60, 0x48, 0x60, 0, 0, 0, 0, 0, 0, 0, 0, 0x88, 0x88 }));
+    else
+        append(attribute(RTA_DST, { 8, 8, 8, 8 }));
+    append(attribute(RTA_OIF, u32(static_cast<std::uint32_t>(given.outputInterface))));
+    if (given.viaGateway)
+        append(attribute(RTA_GATEWAY, { 192, 168, 1, 1 }));
+    append(attribute(RTA_PREFSRC, { 192, 168, 1, 20 }));
+    return message(RTM_NEWROUTE, payload, sequence);
 }
 
-Bytes done()
-{
-    return message(NLMSG_DONE, u32(0));
-}
-
-Bytes errorMessage(int error)
+Bytes errorMessage(int error, std::uint32_t sequence = askedSequence)
 {
     Bytes payload;
     nlmsgerr answer {};
     answer.error = error;
+    answer.msg.nlmsg_type = RTM_GETROUTE;
+    answer.msg.nlmsg_seq = sequence;
     put(payload, answer);
-    return message(NLMSG_ERROR, payload, 0);
+    return message(NLMSG_ERROR, payload, sequence);
 }
 
-Bytes linkMessage(int index, std::uint32_t flags)
+Bytes linkMessage(int index, std::uint32_t flags, std::uint32_t sequence = askedSequence)
 {
     Bytes payload;
     ifinfomsg link {};
@@ -140,7 +135,7 @@ Bytes linkMessage(int index, std::uint32_t flags)
     put(payload, link);
     Bytes name = attribute(IFLA_IFNAME, { 'e', 't', 'h', '0', 0 });
     payload.insert(payload.end(), name.begin(), name.end());
-    return message(RTM_NEWLINK, payload, 0);
+    return message(RTM_NEWLINK, payload, sequence);
 }
 
 Bytes join(std::initializer_list<Bytes> parts)
@@ -157,60 +152,27 @@ Bytes truncated(Bytes bytes, std::size_t drop)
     return bytes;
 }
 
-// A local route as the kernel lists it in every dump (table local, type local, /32).
-const Bytes localRoute = routeMessage({ 32, RTN_LOCAL, RT_TABLE_LOCAL, 1 });
-
-// The route answer parsed, then each interface's link answer parsed: the reader's steps on fixtures.
-std::optional<std::uint32_t> flagsFromAnswers(const Bytes& routeAnswer, RouteQuery query,
-    const std::map<int, Bytes>& linkAnswers)
+// A message whose last attribute claims more bytes than the message holds.
+Bytes withOverlongLastAttribute(Bytes bytes)
 {
-    auto answer = rt::parseRouteAnswer(routeAnswer, query);
-    if (!answer || !answer->complete)
-        return std::nullopt;
-    return rt::reachabilityFlags(answer->routes, [&](int index) -> std::optional<InterfaceState> {
-        auto found = linkAnswers.find(index);
-        if (found == linkAnswers.end())
-            return std::nullopt;
-        auto flags = rt::parseLinkFlags(found->second, index);
-        if (!flags)
-            return std::nullopt;
-        return InterfaceState { *flags, false };
-    });
+    std::size_t last = bytes.size() - RTA_SPACE(4);
+    bytes[last] = 64;
+    return bytes;
 }
 
-TEST(RouteAnswerParsing, DefaultRouteViaAnUpInterfaceIsReachable)
+const rt::Answer<int> pending { AnswerStatus::Pending };
+const rt::Answer<int> failed { AnswerStatus::Failed };
+rt::Answer<int> leavesBy(int interfaceIndex)
 {
-    Bytes dump = join({ localRoute, routeMessage({ .outputInterface = 2, .priority = 100 }), done() });
-    EXPECT_EQ(flagsFromAnswers(dump, RouteQuery::DefaultRoute, { { 2, linkMessage(2, upWithCarrier) } }),
-        Flags::Reachable);
+    return { AnswerStatus::Answered, interfaceIndex };
 }
-
-TEST(RouteAnswerParsing, DefaultRouteViaAnInterfaceWithoutCarrierNeedsAConnection)
-{
-    Bytes dump = join({ routeMessage({ .outputInterface = 3 }), done() });
-    EXPECT_EQ(flagsFromAnswers(dump, RouteQuery::DefaultRoute, { { 3, linkMessage(3, rt::linkUp) } }),
-        Flags::Reachable | Flags::ConnectionRequired);
-}
-
-TEST(RouteAnswerParsing, NoDefaultRouteIsDeterminedAndZero)
-{
-    // A subnet route of the main table and a default route of another table are no default route.
-    Bytes dump = join({ localRoute, routeMessage({ .dstLength = 24 }), routeMessage({ .table = 100 }), done() });
-    EXPECT_EQ(flagsFromAnswers(dump, RouteQuery::DefaultRoute, {}), 0u);
-}
-
-TEST(RouteAnswerParsing, TruncatedAnswerCannotBeDetermined)
-{
-    Bytes dump = join({ routeMessage({}), done() });
-    EXPECT_EQ(flagsFromAnswers(truncated(dump, 3), RouteQuery::DefaultRoute, { { 2, linkMessage(2, upWithCarrier) } }),
-        std::nullopt);
-}
+const rt::Answer<int> noUsableRoute = leavesBy(0);
 
 struct RouteParseCase {
     const char* name;
     Bytes bytes;
-    RouteQuery query;
-    std::optional<RouteAnswer> expected; // nullopt: malformed or an error answer
+    unsigned char family; // of the lookup
+    rt::Answer<int> expected;
 };
 
 std::ostream& operator<<(std::ostream& out, const RouteParseCase& row)
@@ -218,97 +180,95 @@ std::ostream& operator<<(std::ostream& out, const RouteParseCase& row)
     return out << row.name;
 }
 
-RouteAnswer complete(std::vector<Route> routes)
-{
-    return RouteAnswer { true, false, std::move(routes) };
-}
-
-const RouteQuery dumpQuery = RouteQuery::DefaultRoute;
-const RouteQuery lookupQuery = RouteQuery::Destination;
-
 class RouteParse : public ::testing::TestWithParam<RouteParseCase> { };
 
-TEST_P(RouteParse, GivesTheRoutesThatAnswerTheQuery)
+TEST_P(RouteParse, GivesTheInterfaceOfAUsableRoute)
 {
     const RouteParseCase& row = GetParam();
-    auto answer = rt::parseRouteAnswer(row.bytes, row.query);
-    ASSERT_EQ(answer.has_value(), row.expected.has_value());
-    if (!answer)
-        return;
-    EXPECT_EQ(answer->complete, row.expected->complete);
-    EXPECT_EQ(answer->interrupted, row.expected->interrupted);
-    EXPECT_EQ(answer->routes, row.expected->routes);
+    EXPECT_EQ(rt::parseRouteAnswer(row.bytes, row.family, askedSequence), row.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RouteParse,
-    ::testing::Values(
-        RouteParseCase { "DefaultRouteAmongOthers",
-            join({ localRoute, routeMessage({ .dstLength = 24, .outputInterface = 5 }),
-                routeMessage({ .outputInterface = 2, .priority = 600 }), done() }),
-            dumpQuery, complete({ { 2, 600 } }) },
-        RouteParseCase { "TwoDefaultRoutesWithMetrics",
-            join({ routeMessage({ .outputInterface = 4, .priority = 600 }),
-                routeMessage({ .outputInterface = 2, .priority = 100 }), done() }),
-            dumpQuery, complete({ { 4, 600 }, { 2, 100 } }) },
-        RouteParseCase { "MultipathDefaultRoute", join({ routeMessage({ .nexthops = { 2, 3 } }), done() }), dumpQuery,
-            complete({ { 2, 0 }, { 3, 0 } }) },
-        RouteParseCase { "UnreachableDefaultIsNoRoute", join({ routeMessage({ .type = RTN_UNREACHABLE }), done() }),
-            dumpQuery, complete({}) },
-        RouteParseCase { "DefaultOfAnotherTableIsNoRoute", join({ routeMessage({ .table = 1000 }), done() }),
-            dumpQuery, complete({}) },
-        RouteParseCase { "IPv6DefaultIsNoRoute", join({ routeMessage({ .family = AF_INET6 }), done() }), dumpQuery,
-            complete({}) },
-        RouteParseCase { "DumpWithoutItsEndAsksForMore", routeMessage({}), dumpQuery,
-            RouteAnswer { false, false, { { 2, 0 } } } },
-        RouteParseCase { "InterruptedDumpIsMarked",
-            join({ routeMessage({}, NLM_F_MULTI | NLM_F_DUMP_INTR), done() }), dumpQuery,
-            RouteAnswer { true, true, { { 2, 0 } } } },
-        RouteParseCase { "EmptyDatagramIsNotTheEnd", {}, dumpQuery, RouteAnswer {} },
-        RouteParseCase { "TruncatedHeader", truncated(routeMessage({}), routeMessage({}).size() - 8), dumpQuery,
-            std::nullopt },
-        RouteParseCase { "TruncatedMessage", truncated(join({ routeMessage({}), done() }), 3), dumpQuery,
-            std::nullopt },
-        RouteParseCase { "TruncatedAttribute",
-            [] {
-                // The message's length covers the data, but its last attribute claims more.
-                Bytes bytes = routeMessage({});
-                std::size_t last = bytes.size() - RTA_SPACE(4);
-                bytes[last] = 64;
-                return bytes;
-            }(),
-            dumpQuery, std::nullopt },
-        RouteParseCase { "ErrorDuringDump", errorMessage(-EINVAL), dumpQuery, std::nullopt },
-        RouteParseCase { "OverrunDuringDump", message(NLMSG_OVERRUN, {}), dumpQuery, std::nullopt },
-        RouteParseCase { "LookupAnswer", routeMessage({ .dstLength = 32, .outputInterface = 7 }, 0), lookupQuery,
-            complete({ { 7, 0 } }) },
-        RouteParseCase { "LookupOfALocalAddress", routeMessage({ 32, RTN_LOCAL, RT_TABLE_LOCAL, 1 }, 0), lookupQuery,
-            complete({ { 1, 0 } }) },
-        RouteParseCase { "LookupWithoutRoute", errorMessage(-ENETUNREACH), lookupQuery, complete({}) },
-        RouteParseCase { "LookupOfAnUnreachableHost", errorMessage(-EHOSTUNREACH), lookupQuery, complete({}) },
-        RouteParseCase { "LookupOfAProhibitedRoute", errorMessage(-EACCES), lookupQuery, complete({}) },
-        RouteParseCase { "LookupFailure", errorMessage(-ENOBUFS), lookupQuery, std::nullopt },
-        RouteParseCase { "TruncatedErrorMessage", truncated(errorMessage(-ENETUNREACH), sizeof(nlmsgerr) - 2),
-            lookupQuery, std::nullopt }),
+    ::testing::Values(RouteParseCase { "UnicastViaGateway", routeMessage({ .outputInterface = 3, .viaGateway = true }),
+                          AF_INET, leavesBy(3) },
+        RouteParseCase { "UnicastOnLink", routeMessage({ .outputInterface = 7 }), AF_INET, leavesBy(7) },
+        RouteParseCase {
+            "LocalAddress", routeMessage({ .type = RTN_LOCAL, .outputInterface = 1 }), AF_INET, leavesBy(1) },
+        RouteParseCase { "IPv6Unicast", routeMessage({ .family = AF_INET6, .outputInterface = 4, .viaGateway = true }),
+            AF_INET6, leavesBy(4) },
+        RouteParseCase { "NoRoute", errorMessage(-ENETUNREACH), AF_INET, noUsableRoute },
+        RouteParseCase { "BlackholeRefused", errorMessage(-EINVAL), AF_INET, noUsableRoute },
+        RouteParseCase { "UnreachableRefused", errorMessage(-EHOSTUNREACH), AF_INET, noUsableRoute },
+        RouteParseCase { "ProhibitRefused", errorMessage(-EACCES), AF_INET, noUsableRoute },
+        RouteParseCase { "BlackholeRoute",
+            routeMessage({ .family = AF_INET6, .type = RTN_BLACKHOLE, .outputInterface = 1 }), AF_INET6,
+            noUsableRoute },
+        RouteParseCase { "UnreachableRoute",
+            routeMessage({ .family = AF_INET6, .type = RTN_UNREACHABLE, .outputInterface = 1 }), AF_INET6,
+            noUsableRoute },
+        RouteParseCase { "ProhibitRoute",
+            routeMessage({ .family = AF_INET6, .type = RTN_PROHIBIT, .outputInterface = 1 }), AF_INET6, noUsableRoute },
+        RouteParseCase {
+            "ThrowRoute", routeMessage({ .type = RTN_THROW, .outputInterface = 1 }), AF_INET, noUsableRoute },
+        RouteParseCase { "OtherFailure", errorMessage(-ENOBUFS), AF_INET, failed },
+        RouteParseCase { "FamilySwitchedOff", errorMessage(-EAFNOSUPPORT), AF_INET6, failed },
+        RouteParseCase { "AcknowledgementWithoutRoute", errorMessage(0), AF_INET, failed },
+        RouteParseCase { "RouteOfAnotherFamily", routeMessage({ .family = AF_INET }), AF_INET6, failed },
+        RouteParseCase { "EndOfADump", message(NLMSG_DONE, u32(0)), AF_INET, failed },
+        RouteParseCase { "Overrun", message(NLMSG_OVERRUN, {}), AF_INET, failed },
+        RouteParseCase { "UnexpectedMessage", linkMessage(2, 0), AF_INET, failed },
+        RouteParseCase { "WrongSequenceOnly", routeMessage({}, askedSequence + 1), AF_INET, pending },
+        RouteParseCase { "WrongSequenceRefusalPassedOver",
+            join({ errorMessage(-EINVAL, askedSequence - 1), routeMessage({ .outputInterface = 5 }) }), AF_INET,
+            leavesBy(5) },
+        RouteParseCase {
+            "NoopPassedOver", join({ message(NLMSG_NOOP, {}), errorMessage(-ENETUNREACH) }), AF_INET, noUsableRoute },
+        RouteParseCase {
+            "FirstAnswerDecides", join({ errorMessage(-EINVAL), routeMessage({}) }), AF_INET, noUsableRoute },
+        RouteParseCase { "EmptyDatagram", {}, AF_INET, pending },
+        RouteParseCase { "TruncatedHeader", truncated(routeMessage({}), routeMessage({}).size() - 8), AF_INET, failed },
+        RouteParseCase { "TruncatedMessage", truncated(routeMessage({}), 3), AF_INET, failed },
+        RouteParseCase { "TruncatedBehindAnotherRequest", truncated(join({ routeMessage({}, 3), routeMessage({}) }), 3),
+            AF_INET, failed },
+        RouteParseCase { "TruncatedRouteHeader", message(RTM_NEWROUTE, { AF_INET, 32, 0 }), AF_INET, failed },
+        RouteParseCase { "TruncatedAttribute", withOverlongLastAttribute(routeMessage({})), AF_INET, failed },
+        RouteParseCase { "TruncatedErrorMessage", message(NLMSG_ERROR, { 0x9b, 0xff }), AF_INET, failed }),
     [](const ::testing::TestParamInfo<RouteParseCase>& row) { return std::string(row.param.name); });
 
-TEST(LinkAnswerParsing, GivesTheFlagsOfTheInterfaceAskedAbout)
+struct LinkParseCase {
+    const char* name;
+    Bytes bytes;
+    rt::Answer<std::uint32_t> expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const LinkParseCase& row)
 {
-    EXPECT_EQ(rt::parseLinkFlags(linkMessage(2, upWithCarrier), 2), upWithCarrier);
-    EXPECT_EQ(rt::parseLinkFlags(linkMessage(2, 0), 2), 0u);
+    return out << row.name;
 }
 
-TEST(LinkAnswerParsing, ErrorsAndMalformedAnswersGiveNothing)
+class LinkParse : public ::testing::TestWithParam<LinkParseCase> { };
+
+TEST_P(LinkParse, GivesTheFlagsOfTheInterfaceAskedAbout)
 {
-    EXPECT_EQ(rt::parseLinkFlags(errorMessage(-ENODEV), 2), std::nullopt);
-    EXPECT_EQ(rt::parseLinkFlags(linkMessage(3, upWithCarrier), 2), std::nullopt);
-    EXPECT_EQ(rt::parseLinkFlags(truncated(linkMessage(2, upWithCarrier), 12), 2), std::nullopt);
-    EXPECT_EQ(rt::parseLinkFlags({}, 2), std::nullopt);
+    EXPECT_EQ(rt::parseLinkFlags(GetParam().bytes, 2, askedSequence), GetParam().expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LinkParse,
+    ::testing::Values(LinkParseCase { "UpWithCarrier", linkMessage(2, upWithCarrier),
+                          { AnswerStatus::Answered, upWithCarrier } },
+        LinkParseCase { "Down", linkMessage(2, 0), { AnswerStatus::Answered, 0 } },
+        LinkParseCase { "NoSuchDevice", errorMessage(-ENODEV), { AnswerStatus::Failed } },
+        LinkParseCase { "AnotherInterface", linkMessage(3, upWithCarrier), { AnswerStatus::Failed } },
+        LinkParseCase { "WrongSequence", linkMessage(2, upWithCarrier, askedSequence + 1), { AnswerStatus::Pending } },
+        LinkParseCase { "Truncated", truncated(linkMessage(2, upWithCarrier), 12), { AnswerStatus::Failed } },
+        LinkParseCase { "TruncatedLinkHeader", message(RTM_NEWLINK, { 0, 0, 0, 0 }), { AnswerStatus::Failed } },
+        LinkParseCase { "EmptyDatagram", {}, { AnswerStatus::Pending } }),
+    [](const ::testing::TestParamInfo<LinkParseCase>& row) { return std::string(row.param.name); });
 
 struct InterfaceCase {
     const char* name;
-    std::vector<Route> routes;
-    std::map<int, InterfaceState> interfaces; // an interface that is missing cannot be looked up
+    std::vector<int> interfaces;
+    std::map<int, InterfaceState> states; // an interface that is missing cannot be looked up
     std::optional<std::uint32_t> expected;
 };
 
@@ -319,12 +279,12 @@ std::ostream& operator<<(std::ostream& out, const InterfaceCase& row)
 
 class FlagsFromInterfaces : public ::testing::TestWithParam<InterfaceCase> { };
 
-TEST_P(FlagsFromInterfaces, FollowTheBestRoutesInterface)
+TEST_P(FlagsFromInterfaces, FollowThePreferredUsableInterface)
 {
     const InterfaceCase& row = GetParam();
-    auto flags = rt::reachabilityFlags(row.routes, [&](int index) -> std::optional<InterfaceState> {
-        auto found = row.interfaces.find(index);
-        if (found == row.interfaces.end())
+    auto flags = rt::reachabilityFlags(row.interfaces, [&](int index) -> std::optional<InterfaceState> {
+        auto found = row.states.find(index);
+        if (found == row.states.end())
             return std::nullopt;
         return found->second;
     });
@@ -332,22 +292,23 @@ TEST_P(FlagsFromInterfaces, FollowTheBestRoutesInterface)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, FlagsFromInterfaces,
-    ::testing::Values(InterfaceCase { "UpWithCarrier", { { 2, 0 } }, { { 2, { upWithCarrier } } }, Flags::Reachable },
-        InterfaceCase { "UpWithoutLowerUp", { { 2, 0 } }, { { 2, { rt::linkUp | rt::linkRunning } } },
+    ::testing::Values(InterfaceCase { "UpWithCarrier", { 2 }, { { 2, { upWithCarrier } } }, Flags::Reachable },
+        InterfaceCase { "UpWithoutLowerUp", { 2 }, { { 2, { rt::linkUp | rt::linkRunning } } },
             Flags::Reachable | Flags::ConnectionRequired },
-        InterfaceCase { "UpButNotRunning", { { 2, 0 } }, { { 2, { rt::linkUp | rt::linkLowerUp } } },
+        InterfaceCase { "UpButNotRunning", { 2 }, { { 2, { rt::linkUp | rt::linkLowerUp } } },
             Flags::Reachable | Flags::ConnectionRequired },
-        InterfaceCase { "Down", { { 2, 0 } }, { { 2, { rt::linkRunning | rt::linkLowerUp } } }, 0u },
-        InterfaceCase { "Wwan", { { 2, 0 } }, { { 2, { upWithCarrier, true } } }, Flags::Reachable | Flags::IsWWAN },
-        InterfaceCase { "NoRoute", {}, {}, 0u }, InterfaceCase { "LookupFails", { { 2, 0 } }, {}, std::nullopt },
-        InterfaceCase { "PreferredDownOtherUp", { { 3, 50 }, { 2, 10 } },
-            { { 2, { rt::linkLowerUp } }, { 3, { upWithCarrier } } }, Flags::Reachable },
-        InterfaceCase { "LowerMetricWinsOverOrder", { { 3, 600 }, { 2, 100 } },
-            { { 2, { upWithCarrier, true } }, { 3, { upWithCarrier } } }, Flags::Reachable | Flags::IsWWAN },
-        InterfaceCase { "CarrierPreferredOverMetric", { { 2, 100 }, { 3, 600 } },
-            { { 2, { rt::linkUp } }, { 3, { upWithCarrier } } }, Flags::Reachable },
-        InterfaceCase { "NoCarrierAnywhere", { { 2, 100 }, { 3, 600 } },
-            { { 2, { rt::linkUp } }, { 3, { rt::linkUp } } }, Flags::Reachable | Flags::ConnectionRequired }),
+        InterfaceCase { "Down", { 2 }, { { 2, { rt::linkRunning | rt::linkLowerUp } } }, 0u },
+        InterfaceCase { "Wwan", { 2 }, { { 2, { upWithCarrier, true } } }, Flags::Reachable | Flags::IsWWAN },
+        InterfaceCase { "NoRoute", {}, {}, 0u }, InterfaceCase { "NoUsableRouteIsNotLookedUp", { 0 }, {}, 0u },
+        InterfaceCase { "LookupFails", { 2 }, {}, std::nullopt },
+        InterfaceCase {
+            "FirstDownSecondUp", { 3, 2 }, { { 3, { rt::linkLowerUp } }, { 2, { upWithCarrier } } }, Flags::Reachable },
+        InterfaceCase { "FirstPreferred", { 2, 3 }, { { 2, { upWithCarrier, true } }, { 3, { upWithCarrier } } },
+            Flags::Reachable | Flags::IsWWAN },
+        InterfaceCase { "CarrierPreferredOverOrder", { 2, 3 }, { { 2, { rt::linkUp } }, { 3, { upWithCarrier } } },
+            Flags::Reachable },
+        InterfaceCase { "NoCarrierAnywhere", { 2, 3 }, { { 2, { rt::linkUp } }, { 3, { rt::linkUp } } },
+            Flags::Reachable | Flags::ConnectionRequired }),
     [](const ::testing::TestParamInfo<InterfaceCase>& row) { return std::string(row.param.name); });
 
 TEST(Uevent, NamesAWwanDeviceOnlyByItsOwnLine)
@@ -374,34 +335,64 @@ rtmsg routeOf(const Bytes& request)
     return route;
 }
 
-TEST(Requests, TheAllZeroAddressDumpsTheIPv4Routes)
+// The destination a route request asks about: its RTA_DST attribute, which must be the only one.
+Bytes destinationOf(const Bytes& request)
 {
-    Bytes request = rt::routeRequest(SocketAddressIPv4::make({ 0, 0, 0, 0 }), 9);
-    nlmsghdr header = headerOf(request);
-    EXPECT_EQ(header.nlmsg_len, request.size());
-    EXPECT_EQ(header.nlmsg_type, RTM_GETROUTE);
-    EXPECT_EQ(header.nlmsg_flags, NLM_F_REQUEST | NLM_F_DUMP);
-    EXPECT_EQ(header.nlmsg_seq, 9u);
-    EXPECT_EQ(routeOf(request).rtm_family, AF_INET);
-    EXPECT_EQ(request.size(), NLMSG_LENGTH(sizeof(rtmsg)));
-}
-
-TEST(Requests, AnotherAddressIsLookedUpByDestination)
-{
-    Bytes request = rt::routeRequest(SocketAddressIPv4::make({ 192, 0, 2, 7 }, 80), 3);
-    nlmsghdr header = headerOf(request);
-    EXPECT_EQ(header.nlmsg_len, request.size());
-    EXPECT_EQ(header.nlmsg_type, RTM_GETROUTE);
-    EXPECT_EQ(header.nlmsg_flags, NLM_F_REQUEST);
-    EXPECT_EQ(routeOf(request).rtm_family, AF_INET);
-    EXPECT_EQ(routeOf(request).rtm_dst_len, 32);
     std::size_t attributeAt = NLMSG_HDRLEN + NLMSG_ALIGN(sizeof(rtmsg));
-    ASSERT_EQ(request.size(), attributeAt + RTA_SPACE(4));
+    if (request.size() < attributeAt + sizeof(rtattr))
+        return {};
     rtattr destination {};
     std::memcpy(&destination, request.data() + attributeAt, sizeof(destination));
-    EXPECT_EQ(destination.rta_type, RTA_DST);
-    EXPECT_EQ(destination.rta_len, RTA_LENGTH(4));
-    EXPECT_EQ(Bytes(request.end() - 4, request.end()), (Bytes { 192, 0, 2, 7 }));
+    if (destination.rta_type != RTA_DST || request.size() != attributeAt + RTA_ALIGN(destination.rta_len))
+        return {};
+    return Bytes(request.begin() + static_cast<std::ptrdiff_t>(attributeAt + RTA_LENGTH(0)),
+        request.begin() + static_cast<std::ptrdiff_t>(attributeAt + destination.rta_len));
+}
+
+const Bytes publicIPv4 { 8, 8, 8, 8 };
+const Bytes publicIPv6 { 0x20, 0x01, 0x48, 0x60, 0x48, 0x60, 0, 0, 0, 0, 0, 0, 0, 0, 0x88, 0x88 };
+
+struct RouteRequestCase {
+    const char* name;
+    rt::Destination destination;
+    unsigned char family;
+    unsigned char destinationLength;
+    Bytes address;
+};
+
+std::ostream& operator<<(std::ostream& out, const RouteRequestCase& row)
+{
+    return out << row.name;
+}
+
+class RouteRequest : public ::testing::TestWithParam<RouteRequestCase> { };
+
+TEST_P(RouteRequest, LooksUpOneHostDestination)
+{
+    const RouteRequestCase& row = GetParam();
+    Bytes request = rt::routeRequest(row.destination, 9);
+    nlmsghdr header = headerOf(request);
+    EXPECT_EQ(header.nlmsg_len, request.size());
+    EXPECT_EQ(header.nlmsg_type, RTM_GETROUTE);
+    EXPECT_EQ(header.nlmsg_flags, NLM_F_REQUEST) << "a lookup, not a dump of the table";
+    EXPECT_EQ(header.nlmsg_seq, 9u);
+    EXPECT_EQ(routeOf(request).rtm_family, row.family);
+    EXPECT_EQ(routeOf(request).rtm_dst_len, row.destinationLength);
+    EXPECT_EQ(destinationOf(request), row.address);
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, RouteRequest,
+    ::testing::Values(RouteRequestCase { "PublicIPv4", rt::publicIPv4Destination(), AF_INET, 32, publicIPv4 },
+        RouteRequestCase { "PublicIPv6", rt::publicIPv6Destination(), AF_INET6, 128, publicIPv6 },
+        RouteRequestCase { "GivenAddress", rt::destinationsFor(SocketAddressIPv4::make({ 192, 0, 2, 7 }, 80)).at(0),
+            AF_INET, 32, { 192, 0, 2, 7 } }),
+    [](const ::testing::TestParamInfo<RouteRequestCase>& row) { return std::string(row.param.name); });
+
+TEST(Requests, TheAllZeroAddressAsksForBothFamiliesDefaultRoutes)
+{
+    EXPECT_EQ(rt::destinationsFor(SocketAddressIPv4::make({ 0, 0, 0, 0 })),
+        (std::vector<rt::Destination> { rt::publicIPv4Destination(), rt::publicIPv6Destination() }));
+    EXPECT_EQ(rt::destinationsFor(SocketAddressIPv4::make({ 10, 0, 0, 1 })).size(), 1u);
 }
 
 TEST(Requests, LinkRequestNamesTheInterface)
@@ -410,9 +401,193 @@ TEST(Requests, LinkRequestNamesTheInterface)
     nlmsghdr header = headerOf(request);
     EXPECT_EQ(header.nlmsg_type, RTM_GETLINK);
     EXPECT_EQ(header.nlmsg_len, request.size());
+    EXPECT_EQ(header.nlmsg_seq, 4u);
     ifinfomsg link {};
     std::memcpy(&link, request.data() + NLMSG_HDRLEN, sizeof(link));
     EXPECT_EQ(link.ifi_index, 5);
+}
+
+// How the stand-in kernel answers a route lookup: the datagrams for the request's sequence number, in the
+// order they arrive. None means no answer before the time bound.
+using Reply = std::function<std::vector<Datagram>(std::uint32_t sequence)>;
+constexpr std::uint32_t kernelPort = 0;
+constexpr std::uint32_t otherPort = 4242; // another process's socket
+
+Reply via(int interfaceIndex, unsigned char family = AF_INET)
+{
+    return [=](std::uint32_t sequence) {
+        return std::vector<Datagram> { { kernelPort,
+            routeMessage({ family, RTN_UNICAST, interfaceIndex, true }, sequence) } };
+    };
+}
+Reply refused(int error)
+{
+    return [=](std::uint32_t sequence) {
+        return std::vector<Datagram> { { kernelPort, errorMessage(error, sequence) } };
+    };
+}
+Reply routeOfType(unsigned char type, unsigned char family)
+{
+    return [=](std::uint32_t sequence) {
+        return std::vector<Datagram> { { kernelPort, routeMessage({ family, type, 1 }, sequence) } };
+    };
+}
+const Reply silent = [](std::uint32_t) { return std::vector<Datagram> {}; };
+// Datagrams that come first: from another sender, or answering an earlier request.
+Reply after(std::vector<Datagram (*)(std::uint32_t)> before, Reply reply)
+{
+    return [=](std::uint32_t sequence) {
+        std::vector<Datagram> datagrams;
+        for (auto make : before)
+            datagrams.push_back(make(sequence));
+        auto rest = reply(sequence);
+        datagrams.insert(datagrams.end(), rest.begin(), rest.end());
+        return datagrams;
+    };
+}
+Datagram forgedRoute(std::uint32_t sequence)
+{
+    return { otherPort, routeMessage({ .outputInterface = 9 }, sequence) };
+}
+Datagram forgedRefusal(std::uint32_t sequence)
+{
+    return { otherPort, errorMessage(-ENETUNREACH, sequence) };
+}
+Datagram staleRoute(std::uint32_t sequence)
+{
+    return { kernelPort, routeMessage({ .outputInterface = 9 }, sequence - 1) };
+}
+
+// The kernel as the reader meets it, answering from the test's tables and recording every request.
+class StandInKernel : public rt::Kernel {
+public:
+    Reply ipv4 = silent;
+    Reply ipv6 = silent;
+    std::map<int, InterfaceState> interfaces; // a missing one is answered with ENODEV
+    std::vector<Bytes> requests;
+
+    bool send(const Bytes& request) override
+    {
+        requests.push_back(request);
+        inbox.clear(); // what was not read is left behind with the last request's bound
+        nlmsghdr header = headerOf(request);
+        if (header.nlmsg_type == RTM_GETROUTE) {
+            auto datagrams = (routeOf(request).rtm_family == AF_INET6 ? ipv6 : ipv4)(header.nlmsg_seq);
+            inbox.assign(datagrams.begin(), datagrams.end());
+        } else if (header.nlmsg_type == RTM_GETLINK) {
+            ifinfomsg link {};
+            std::memcpy(&link, request.data() + NLMSG_HDRLEN, sizeof(link));
+            auto found = interfaces.find(link.ifi_index);
+            inbox.push_back({ kernelPort,
+                found == interfaces.end() ? errorMessage(-ENODEV, header.nlmsg_seq)
+                                          : linkMessage(link.ifi_index, found->second.linkFlags, header.nlmsg_seq) });
+        }
+        return true;
+    }
+    std::optional<Datagram> receive() override
+    {
+        if (inbox.empty())
+            return std::nullopt;
+        Datagram next = inbox.front();
+        inbox.pop_front();
+        return next;
+    }
+    bool isWwan(int interfaceIndex) override
+    {
+        auto found = interfaces.find(interfaceIndex);
+        return found != interfaces.end() && found->second.wwan;
+    }
+
+private:
+    std::deque<Datagram> inbox;
+};
+
+struct ReaderCase {
+    const char* name;
+    Reply ipv4;
+    Reply ipv6;
+    std::map<int, InterfaceState> interfaces;
+    std::optional<std::uint32_t> expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReaderCase& row)
+{
+    return out << row.name;
+}
+
+class Reader : public ::testing::TestWithParam<ReaderCase> { };
+
+// The internet question (the all-zero address) against kernels that answer as real ones do.
+TEST_P(Reader, AnswersForTheDefaultRoutes)
+{
+    const ReaderCase& row = GetParam();
+    StandInKernel kernel;
+    kernel.ipv4 = row.ipv4;
+    kernel.ipv6 = row.ipv6;
+    kernel.interfaces = row.interfaces;
+    EXPECT_EQ(rt::readReachabilityFlags(SocketAddressIPv4::make({ 0, 0, 0, 0 }), kernel), row.expected);
+    ASSERT_GE(kernel.requests.size(), 2u);
+    EXPECT_EQ(destinationOf(kernel.requests[0]), publicIPv4);
+    EXPECT_EQ(destinationOf(kernel.requests[1]), publicIPv6);
+}
+
+const std::vector<Datagram (*)(std::uint32_t)> flood(rt::maximumDatagramsPerAnswer, forgedRefusal);
+
+INSTANTIATE_TEST_SUITE_P(Kernels, Reader,
+    ::testing::Values(ReaderCase { "IPv4Default", via(2), refused(-ENETUNREACH), { { 2, { upWithCarrier } } },
+                          Flags::Reachable },
+        ReaderCase { "IPv6OnlyNetwork", refused(-ENETUNREACH), via(3, AF_INET6), { { 3, { upWithCarrier } } },
+            Flags::Reachable },
+        ReaderCase { "BlackholeDefault", refused(-EINVAL), refused(-ENETUNREACH), {}, 0u },
+        ReaderCase { "UnreachableDefault", refused(-EHOSTUNREACH), refused(-ENETUNREACH), {}, 0u },
+        ReaderCase { "ProhibitDefault", refused(-EACCES), refused(-EACCES), {}, 0u },
+        ReaderCase { "IPv6BlackholeRoute", refused(-ENETUNREACH), routeOfType(RTN_BLACKHOLE, AF_INET6),
+            { { 1, { upWithCarrier } } }, 0u },
+        ReaderCase {
+            "IPv6SwitchedOff", via(2), refused(-EAFNOSUPPORT), { { 2, { upWithCarrier } } }, Flags::Reachable },
+        ReaderCase { "IPv4WithoutCarrierIPv6With", via(2), via(3, AF_INET6),
+            { { 2, { rt::linkUp } }, { 3, { upWithCarrier } } }, Flags::Reachable },
+        ReaderCase { "NoCarrierAnywhere", via(2), via(2, AF_INET6), { { 2, { rt::linkUp } } },
+            Flags::Reachable | Flags::ConnectionRequired },
+        ReaderCase { "Cellular", via(4), refused(-ENETUNREACH), { { 4, { upWithCarrier, true } } },
+            Flags::Reachable | Flags::IsWWAN },
+        ReaderCase { "InterfaceDown", via(2), refused(-ENETUNREACH), { { 2, { 0 } } }, 0u },
+        ReaderCase { "InterfaceCannotBeRead", via(2), refused(-ENETUNREACH), {}, std::nullopt },
+        ReaderCase { "NothingAnswers", silent, silent, {}, std::nullopt },
+        ReaderCase { "BothLookupsFail", refused(-ENOBUFS), refused(-EAFNOSUPPORT), {}, std::nullopt },
+        ReaderCase { "ForgedRefusalFromAnotherSender", after({ forgedRefusal }, via(2)), refused(-ENETUNREACH),
+            { { 2, { upWithCarrier } } }, Flags::Reachable },
+        ReaderCase { "ForgedRouteFromAnotherSender", after({ forgedRoute }, refused(-EINVAL)), refused(-ENETUNREACH),
+            { { 9, { upWithCarrier } } }, 0u },
+        ReaderCase { "StaleAnswerOfAnEarlierRequest", after({ staleRoute }, refused(-EINVAL)), refused(-ENETUNREACH),
+            { { 9, { upWithCarrier } } }, 0u },
+        ReaderCase {
+            "FloodOfOtherSendersIsBounded", after(flood, via(2)), silent, { { 2, { upWithCarrier } } }, std::nullopt }),
+    [](const ::testing::TestParamInfo<ReaderCase>& row) { return std::string(row.param.name); });
+
+TEST(Reader, AnotherAddressIsLookedUpItself)
+{
+    StandInKernel kernel;
+    kernel.ipv4 = refused(-EINVAL);
+    kernel.ipv6 = via(2, AF_INET6);
+    kernel.interfaces = { { 2, { upWithCarrier } } };
+    EXPECT_EQ(rt::readReachabilityFlags(SocketAddressIPv4::make({ 192, 0, 2, 7 }, 80), kernel), 0u)
+        << "a blackhole for the address itself, whatever the IPv6 default route";
+    ASSERT_EQ(kernel.requests.size(), 1u);
+    EXPECT_EQ(destinationOf(kernel.requests[0]), (Bytes { 192, 0, 2, 7 }));
+}
+
+TEST(Reader, EachRequestHasItsOwnSequenceNumber)
+{
+    StandInKernel kernel;
+    kernel.ipv4 = via(2);
+    kernel.ipv6 = via(2, AF_INET6);
+    kernel.interfaces = { { 2, { upWithCarrier } } };
+    ASSERT_EQ(rt::readReachabilityFlags(SocketAddressIPv4::make({ 0, 0, 0, 0 }), kernel), Flags::Reachable);
+    std::set<std::uint32_t> sequences;
+    for (const Bytes& request : kernel.requests)
+        sequences.insert(headerOf(request).nlmsg_seq);
+    EXPECT_EQ(sequences.size(), kernel.requests.size());
 }
 
 TEST(SocketAddress, LaysOutTheRecordWithItsLengthByte)
@@ -509,5 +684,83 @@ TEST_F(NetworkReachabilityTest, RealReaderAnswersWithKnownFlagsOnly)
         }
     }
 }
+
+// The real reader against a real kernel: each case sets routes up in a user and network namespace of its
+// own (`unshare`, no privilege needed where unprivileged namespaces are allowed) and runs the probe there.
+// The namespace has no way out, so nothing reaches the internet.
+struct NamespaceCase {
+    const char* name;
+    const char* setup; // shell commands, run as the namespace's root
+    const char* addresses;
+    const char* expected; // one line of flags per address
+};
+
+std::ostream& operator<<(std::ostream& out, const NamespaceCase& row)
+{
+    return out << row.name;
+}
+
+// A veth pair: v0 has a carrier while its peer v1 is up.
+#define VETH "ip link add v0 type veth peer name v1; ip link set v1 up; ip link set v0 up; "
+
+// The output of a shell command run in a new user and network namespace with the loopback up; nullopt when
+// it ends with a failure.
+std::optional<std::string> runInNamespace(const std::string& commands)
+{
+    std::string line = "unshare --user --map-root-user --net sh -e -c 'ip link set lo up; " + commands + "' 2>&1";
+    FILE* pipe = ::popen(line.c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string output;
+    char buffer[256];
+    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, read);
+    int status = ::pclose(pipe);
+    if (status != 0) {
+        ADD_FAILURE() << "in the namespace: " << commands << "\n" << output;
+        return std::nullopt;
+    }
+    return output;
+}
+
+bool namespacesAvailable()
+{
+    static const bool available
+        = std::system("unshare --user --map-root-user --net sh -e -c '" VETH "' >/dev/null 2>&1") == 0;
+    return available;
+}
+
+class KernelInANamespace : public ::testing::TestWithParam<NamespaceCase> { };
+
+TEST_P(KernelInANamespace, HonoursRulesAndRouteTypes)
+{
+    if (!namespacesAvailable())
+        GTEST_SKIP() << "this machine allows no unprivileged network namespace with veth pairs";
+    const NamespaceCase& row = GetParam();
+    auto output = runInNamespace(std::string(row.setup) + "; exec " RUVEREZU_REACHABILITY_PROBE " " + row.addresses);
+    EXPECT_EQ(output, std::string(row.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, KernelInANamespace,
+    ::testing::Values(NamespaceCase { "OnlyTheLoopback", "true", "0.0.0.0 127.0.0.1", "0\n2\n" },
+        NamespaceCase { "DefaultRoute", VETH "ip route add default dev v0", "0.0.0.0", "2\n" },
+        NamespaceCase { "DefaultRouteWithoutCarrier",
+            "ip link add v0 type veth peer name v1; ip link set v0 up; ip route add default dev v0", "0.0.0.0", "6\n" },
+        NamespaceCase { "BlackholeBeforeAUsableDefault",
+            VETH "ip route add default dev v0 metric 100; ip route add blackhole default metric 10", "0.0.0.0", "0\n" },
+        NamespaceCase { "UnreachableDefault", "ip route add unreachable default", "0.0.0.0", "0\n" },
+        NamespaceCase { "ProhibitDefault", "ip route add prohibit default", "0.0.0.0", "0\n" },
+        NamespaceCase { "DefaultThroughARule",
+            VETH "ip route add default dev v0 table 100; ip rule add lookup 100 pref 10", "0.0.0.0", "2\n" },
+        NamespaceCase { "RuleToABlackhole",
+            VETH
+            "ip route add default dev v0; ip route add blackhole default table 100; ip rule add lookup 100 pref 10",
+            "0.0.0.0", "0\n" },
+        NamespaceCase { "IPv6OnlyNetwork", VETH "ip -6 route add default dev v0", "0.0.0.0", "2\n" },
+        NamespaceCase { "IPv6Blackhole", VETH "ip -6 route add blackhole default", "0.0.0.0", "0\n" },
+        NamespaceCase { "BlackholeForOneNetwork",
+            VETH "ip route add default dev v0; ip route add blackhole 192.0.2.0/24", "0.0.0.0 192.0.2.7 198.51.100.1",
+            "2\n0\n2\n" }),
+    [](const ::testing::TestParamInfo<NamespaceCase>& row) { return std::string(row.param.name); });
 
 } // namespace
