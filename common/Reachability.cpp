@@ -4,6 +4,17 @@
 
 #include <cstdint>
 
+namespace {
+
+// Connected: the reachable flag is set and the connection-required flag is not, whatever else is set (a
+// cellular link, a transient connection).
+bool isConnected(std::uint32_t flags)
+{
+    return (flags & kit::ReachabilityFlags::Reachable) && !(flags & kit::ReachabilityFlags::ConnectionRequired);
+}
+
+} // namespace
+
 bool Reachability::isConnectedToNetwork()
 {
     // The all-zero IPv4 address: the question is about the default route.
@@ -19,5 +30,5 @@ bool Reachability::isConnectedToNetwork()
     std::uint32_t flags = 0;
     if (!defaultRouteReachability->getFlags(flags))
         return false;
-    return flags == kit::ReachabilityFlags::Reachable;
+    return isConnected(flags);
 }

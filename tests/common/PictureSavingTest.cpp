@@ -42,10 +42,11 @@ protected:
         kit::PhotoAlbum::setAlbumPathForTesting({});
     }
 
-    void connected(bool yes)
+    void connected(bool yes) { answerFlags(yes ? kit::ReachabilityFlags::Reachable : 0u); }
+    void answerFlags(std::uint32_t flags)
     {
-        kit::NetworkReachability::setFlagsProviderForTesting([yes](const kit::SocketAddressIPv4&) {
-            return std::optional<std::uint32_t>(yes ? 2u : 0u);
+        kit::NetworkReachability::setFlagsProviderForTesting([flags](const kit::SocketAddressIPv4&) {
+            return std::optional<std::uint32_t>(flags);
         });
     }
     kit::AlertController* shownAlert() const
@@ -123,6 +124,38 @@ TEST_F(PictureSavingTest, WithoutANetworkOnlyTheNoInternetAlertShows)
     EXPECT_EQ(albumFiles(), 0u);
     ASSERT_TRUE(shownAlert()->tapActionWithTitle(closeTitle));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+// A device online over a cellular link saves; one whose connection must first be set up is told there is none.
+TEST_F(PictureSavingTest, ACellularLinkIsAConnectionAndOneStillToSetUpIsNot)
+{
+    namespace Flags = kit::ReachabilityFlags;
+    const struct {
+        const char* name;
+        std::uint32_t flags;
+        bool saved;
+    } cases[] = {
+        { "cellular", Flags::Reachable | Flags::IsWWAN, true },
+        { "cellular, connection required", Flags::Reachable | Flags::IsWWAN | Flags::ConnectionRequired, false },
+        { "connection required", Flags::Reachable | Flags::ConnectionRequired, false },
+    };
+    std::size_t savedSoFar = 0;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        answerFlags(row.flags);
+        save(server.url("/picture.png"));
+        answerYes();
+        if (row.saved) {
+            ASSERT_TRUE(testing_support::pumpUntil([&] { return alertTitled(savedText); }));
+            EXPECT_EQ(albumFiles(), ++savedSoFar);
+            kit::MainQueue::main().advance(2.0);
+        } else {
+            ASSERT_TRUE(alertTitled(noInternetText));
+            EXPECT_EQ(albumFiles(), savedSoFar);
+            ASSERT_TRUE(shownAlert()->tapActionWithTitle(closeTitle));
+        }
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+    }
 }
 
 TEST_F(PictureSavingTest, ASavedPictureIsAnnouncedAndTheAlertClosesTwoSecondsLater)

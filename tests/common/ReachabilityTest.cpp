@@ -41,8 +41,8 @@ std::ostream& operator<<(std::ostream& out, const FlagsCase& row)
 
 class ReachabilityFlagsTest : public ReachabilityTest, public ::testing::WithParamInterface<FlagsCase> { };
 
-// Only the reachable flag alone counts as connected: an equality, not a bit test.
-TEST_P(ReachabilityFlagsTest, ConnectedOnlyWhenReachableAlone)
+// Connected when the reachable flag is set and the connection-required flag is not, whatever else is set.
+TEST_P(ReachabilityFlagsTest, ConnectedWhenReachableWithoutAConnectionToSetUp)
 {
     answerWith(GetParam().flags);
     EXPECT_EQ(Reachability::isConnectedToNetwork(), GetParam().connected);
@@ -51,11 +51,17 @@ TEST_P(ReachabilityFlagsTest, ConnectedOnlyWhenReachableAlone)
 INSTANTIATE_TEST_SUITE_P(Flags, ReachabilityFlagsTest,
     ::testing::Values(FlagsCase { "Reachable", Flags::Reachable, true }, FlagsCase { "Nothing", 0u, false },
         FlagsCase { "TransientOnly", Flags::TransientConnection, false },
-        FlagsCase { "ReachableAndTransient", Flags::Reachable | Flags::TransientConnection, false },
+        FlagsCase { "ReachableAndTransient", Flags::Reachable | Flags::TransientConnection, true },
         FlagsCase { "ReachableConnectionRequiredAsSix", 6u, false },
-        FlagsCase { "ReachableOverWwan", Flags::Reachable | Flags::IsWWAN, false },
+        FlagsCase { "ReachableOverWwan", Flags::Reachable | Flags::IsWWAN, true },
+        FlagsCase { "ReachableOverWwanTransient", Flags::Reachable | Flags::IsWWAN | Flags::TransientConnection, true },
+        FlagsCase { "ReachableWithUnknownFlags", Flags::Reachable | 0x10000u | 0x20000u, true },
+        FlagsCase { "WwanWithoutReachable", Flags::IsWWAN, false },
         FlagsCase { "ConnectionRequiredOnly", Flags::ConnectionRequired, false },
         FlagsCase { "ReachableButConnectionRequired", Flags::Reachable | Flags::ConnectionRequired, false },
+        FlagsCase { "ReachableOverWwanButConnectionRequired",
+            Flags::Reachable | Flags::IsWWAN | Flags::ConnectionRequired, false },
+        FlagsCase { "EverythingButReachable", ~Flags::Reachable, false },
         FlagsCase { "CannotBeDetermined", std::nullopt, false }),
     [](const ::testing::TestParamInfo<FlagsCase>& row) { return std::string(row.param.name); });
 
