@@ -11,6 +11,28 @@
 
 namespace kit {
 
+namespace {
+
+// The text cut at its logical end with an ellipsis so that it fits the width: Qt's right elision cuts the
+// logical end in either direction. Its estimate can come out a little wide once the cut text is shaped again
+// (a joiner keeps a cut Arabic letter in its joining form), so the room is narrowed by the excess, a few
+// times at most.
+QString truncatedAtTheEnd(const QString& text, const QFontMetricsF& metrics, double width)
+{
+    double room = width;
+    QString truncated = metrics.elidedText(text, Qt::ElideRight, room);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        double excess = metrics.horizontalAdvance(truncated) - width;
+        if (excess <= 0)
+            break;
+        room -= std::max(1.0, excess);
+        truncated = metrics.elidedText(text, Qt::ElideRight, std::max(0.0, room));
+    }
+    return truncated;
+}
+
+} // namespace
+
 Label::Label()
     : Label(Rect {})
 {
@@ -72,6 +94,13 @@ double Label::displayedPointSize() const
     return m_displayedPointSize;
 }
 
+double Label::smallestPointSize() const
+{
+    double size = m_font->pointSize();
+    double scale = m_minimumScaleFactor > 0 ? m_minimumScaleFactor : zeroFactorScale;
+    return std::min(size, std::max(size * scale, minimumFontSize));
+}
+
 void Label::layoutSubviews()
 {
     refresh();
@@ -87,21 +116,22 @@ void Label::refresh()
 {
     auto* label = static_cast<QLabel*>(widget());
     QString text = qt::toQString(m_text.value_or(""));
-    label->setText(text);
     label->setWordWrap(m_numberOfLines != 1);
 
     double size = m_font->pointSize();
-    if (m_adjustsFontSizeToFitWidth && m_numberOfLines == 1 && frame().width() > 0) {
-        // Shrink in half-point steps until the line fits, not below the minimum scale (or 1 point).
-        double smallest = std::max(1.0, m_font->pointSize() * m_minimumScaleFactor);
-        while (size > smallest) {
-            QFontMetricsF metrics(qt::toQFont(*m_font->fontWithSize(size)));
-            if (metrics.horizontalAdvance(text) <= frame().width())
-                break;
-            size = std::max(smallest, size - 0.5);
+    double width = frame().width();
+    if (m_numberOfLines == 1 && width > 0) {
+        auto metrics = [&](double pointSize) { return QFontMetricsF(qt::toQFont(*m_font->fontWithSize(pointSize))); };
+        if (m_adjustsFontSizeToFitWidth) {
+            double smallest = smallestPointSize();
+            while (size > smallest && metrics(size).horizontalAdvance(text) > width)
+                size = std::max(smallest, size - 0.5);
         }
+        if (metrics(size).horizontalAdvance(text) > width)
+            text = truncatedAtTheEnd(text, metrics(size), width);
     }
     m_displayedPointSize = size;
+    label->setText(text);
     label->setFont(qt::toQFont(*m_font->fontWithSize(size)));
 
     QPalette palette = label->palette();
