@@ -4,8 +4,6 @@
 
 #include "tests/support/TestFolder.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -76,21 +74,6 @@ TEST(FileNumber, TheNextNumberNeverOverflows)
         EXPECT_EQ(kit::nextFileNumber(c.used, c.largest), c.next) << c.name;
 }
 
-// Restores the umask that the test changed.
-class UmaskGuard {
-public:
-    explicit UmaskGuard(mode_t mask)
-        : m_saved(::umask(mask))
-    {
-    }
-    ~UmaskGuard() { ::umask(m_saved); }
-    UmaskGuard(const UmaskGuard&) = delete;
-    UmaskGuard& operator=(const UmaskGuard&) = delete;
-
-private:
-    mode_t m_saved;
-};
-
 TEST(NumberedFileWrite, PermissionsFollowTheUmask)
 {
     testing_support::TestFolder folder("numbered");
@@ -108,7 +91,7 @@ TEST(NumberedFileWrite, PermissionsFollowTheUmask)
     for (const auto& c : cases) {
         std::optional<std::string> path;
         {
-            UmaskGuard guard(c.umask);
+            testing_support::ScopedUmask umask(c.umask);
             path = kit::writeNumberedFile(
                 folder.path().string(), "n-", [](FileNumber number) { return "n-" + std::to_string(number) + ".txt"; },
                 "bytes", 5);

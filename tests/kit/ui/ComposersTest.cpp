@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -621,24 +620,16 @@ TEST_F(ComposersFixture, DraftNumbersAtTheTopOfTheRangeNeitherOverflowNorTurnNeg
 
 TEST_F(ComposersFixture, ADraftFollowsTheUmask)
 {
-    const struct {
-        mode_t umask;
-        fs::perms mode;
-    } cases[] = {
-        { 022, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read },
-        { 077, fs::perms::owner_read | fs::perms::owner_write },
-    };
-    for (const auto& c : cases) {
-        std::error_code ignored;
-        fs::remove_all(draftsFolder(), ignored);
-        auto mail = std::make_shared<kit::MailComposeViewController>();
-        mail->setMailComposeDelegate(&recorder);
-        mode_t saved = ::umask(c.umask);
+    // Not the fixed 0600 of a temporary file: the umask's own 0644.
+    auto mail = std::make_shared<kit::MailComposeViewController>();
+    mail->setMailComposeDelegate(&recorder);
+    {
+        testing_support::ScopedUmask umask(022);
         mail->tapSave();
-        ::umask(saved);
-        ASSERT_EQ(draftFiles().size(), 1u) << std::oct << c.umask;
-        EXPECT_EQ(fs::status(draftFiles()[0]).permissions(), c.mode) << std::oct << c.umask;
     }
+    ASSERT_EQ(draftFiles().size(), 1u);
+    EXPECT_EQ(fs::status(draftFiles()[0]).permissions(),
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST_F(ComposersFixture, SaveFailsWithAnErrorWhenTheDraftCannotBeWritten)

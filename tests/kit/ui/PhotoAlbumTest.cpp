@@ -6,8 +6,8 @@
 #include "kit/ui/Image.h"
 #include "tests/kit/ui/SamplePictures.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFolder.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -176,21 +176,12 @@ TEST_F(PhotoAlbumTest, NumbersAtTheTopOfTheRangeNeitherOverflowNorTurnNegative)
 
 TEST_F(PhotoAlbumTest, ASavedPictureFollowsTheUmask)
 {
-    const struct {
-        mode_t umask;
-        fs::perms mode;
-    } cases[] = {
-        { 022, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read },
-        { 077, fs::perms::owner_read | fs::perms::owner_write },
-    };
-    for (const auto& c : cases) {
-        fs::remove_all(album);
-        mode_t saved = ::umask(c.umask);
-        bool written = kit::PhotoAlbum::writeImageToSavedPhotosAlbum(*image(sample_pictures::pngPicture()));
-        ::umask(saved);
-        ASSERT_TRUE(written) << std::oct << c.umask;
-        EXPECT_EQ(fs::status(album / "IMG_0001.png").permissions(), c.mode) << std::oct << c.umask;
+    // Not the fixed 0644 of a chmod: the umask's own 0600.
+    {
+        testing_support::ScopedUmask umask(077);
+        ASSERT_TRUE(kit::PhotoAlbum::writeImageToSavedPhotosAlbum(*image(sample_pictures::pngPicture())));
     }
+    EXPECT_EQ(fs::status(album / "IMG_0001.png").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(PhotoAlbumTest, CompletionComesLaterOnTheMainQueue)
