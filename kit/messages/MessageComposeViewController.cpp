@@ -1,7 +1,10 @@
 #include "kit/messages/MessageComposeViewController.h"
 
-#include "kit/messages/ComposeSupport.h"
+#include "kit/foundation/Log.h"
+#include "kit/messages/ComposerSheet.h"
+#include "kit/messages/MessageLinks.h"
 #include "kit/qt/Convert.h"
+#include "kit/qt/LinkHandOver.h"
 #include "kit/ui/View.h"
 
 #include <QPlainTextEdit>
@@ -10,6 +13,20 @@
 namespace kit {
 
 struct MessageComposeViewController::Impl {
+    // What keeps the message from going: a recipient that is not one telephone number.
+    std::string problem() const
+    {
+        return compose::recipientProblem(recipients, compose::isPhoneNumber, "telephone number");
+    }
+    void showProblems()
+    {
+        if (sheet.fields.empty())
+            return;
+        std::string text = problem();
+        compose::markInvalid(sheet.fields[0], !text.empty());
+        compose::showProblem(sheet, text);
+    }
+
     std::string body;
     std::vector<std::string> recipients;
     compose::Sheet sheet;
@@ -40,6 +57,7 @@ void MessageComposeViewController::setRecipients(const std::vector<std::string>&
     m_impl->recipients = recipients;
     if (!m_impl->sheet.fields.empty())
         compose::setFieldText(m_impl->sheet.fields[0], compose::joinRecipients(recipients));
+    m_impl->showProblems();
 }
 
 std::string MessageComposeViewController::body() const
@@ -59,11 +77,19 @@ std::string MessageComposeViewController::smsLink() const
 
 void MessageComposeViewController::tapSend()
 {
+    // A recipient that is not one number would become several once the link is decoded: the sheet shows it
+    // and nothing goes.
+    if (!m_impl->problem().empty())
+        return;
     // The delegate usually dismisses the sheet, which may release it: it stays alive until this returns.
     auto keep = sharedFromThis();
-    bool opened = compose::openLink(smsLink());
+    qt::HandOver handedOver = qt::handOverLink(smsLink());
+    // The result has no room for the reason, so the platform log tells it.
+    if (handedOver != qt::HandOver::Done)
+        NSLog(qt::handOverFailureText(handedOver, "message", "messaging application"));
     if (m_delegate)
-        m_delegate->didFinishWithResult(*this, opened ? MessageComposeResult::Sent : MessageComposeResult::Failed);
+        m_delegate->didFinishWithResult(*this,
+            handedOver == qt::HandOver::Done ? MessageComposeResult::Sent : MessageComposeResult::Failed);
 }
 
 void MessageComposeViewController::tapCancel()
@@ -94,13 +120,17 @@ void MessageComposeViewController::loadView()
     Impl& impl = *m_impl;
     std::vector<compose::FieldDescription> fields = {
         { "To:", "toField", compose::joinRecipients(impl.recipients),
-            [&impl](const std::string& text) { impl.recipients = compose::splitRecipients(text); } },
+            [&impl](const std::string& text) {
+                impl.recipients = compose::splitRecipients(text);
+                impl.showProblems();
+            } },
     };
     impl.sheet = compose::buildSheet(view()->widget(), "New Message",
         { "Cancel", "cancelButton", act(&MessageComposeViewController::tapCancel) },
         { { "Send", "sendButton", act(&MessageComposeViewController::tapSend) } }, std::move(fields), impl.body,
         [&impl](const std::string& text) { impl.body = text; });
     compose::fillView(view()->widget(), impl.sheet);
+    impl.showProblems();
 }
 
 } // namespace kit

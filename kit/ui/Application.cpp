@@ -3,12 +3,12 @@
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/ClassRegistry.h"
 #include "kit/foundation/Log.h"
+#include "kit/qt/LinkHandOver.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QUrl>
@@ -79,7 +79,7 @@ Application::~Application() = default;
 
 bool Application::openURL(const URL& url)
 {
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url.absoluteString()), QUrl::StrictMode));
+    return qt::handOverLink(url.absoluteString()) == qt::HandOver::Done;
 }
 
 bool Application::canOpenURL(const URL& url) const

@@ -1,0 +1,45 @@
+#include "kit/qt/LinkHandOver.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace kit::qt {
+
+std::size_t longestHandedOverLink()
+{
+    constexpr long argumentPages = 32; // MAX_ARG_STRLEN is PAGE_SIZE * 32
+    long page = ::sysconf(_SC_PAGESIZE);
+    if (page <= 0)
+        page = 4096;
+    return static_cast<std::size_t>(page * argumentPages) - 1;
+}
+
+HandOver handOverLink(const std::string& link)
+{
+    QUrl url(QString::fromUtf8(link.data(), static_cast<qsizetype>(link.size())), QUrl::StrictMode);
+    if (!url.isValid())
+        return HandOver::Refused;
+    if (static_cast<std::size_t>(url.toEncoded().size()) > longestHandedOverLink())
+        return HandOver::TooLong;
+    return QDesktopServices::openUrl(url) ? HandOver::Done : HandOver::Refused;
+}
+
+std::string handOverFailureText(HandOver result, std::string_view what, std::string_view handler)
+{
+    std::string text;
+    switch (result) {
+    case HandOver::Done:
+        break;
+    case HandOver::TooLong:
+        text.append("The ").append(what).append(" is too long to hand to a ").append(handler).append(".");
+        break;
+    case HandOver::Refused:
+        text.append("No ").append(handler).append(" took the ").append(what).append(".");
+        break;
+    }
+    return text;
+}
+
+} // namespace kit::qt
