@@ -19,6 +19,7 @@
 #include "kit/ui/SearchBar.h"
 #include "kit/ui/SplitViewController.h"
 #include "kit/ui/Storyboard.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -97,14 +98,14 @@ std::string bundleWithGlossary(long size)
 {
     static TemporaryFolder folder;
     static const std::string shipped = kit::Bundle::mainBundle().resourcePath();
-    const fs::path bundle = folder.path() / ("bundle-" + std::to_string(size));
+    const fs::path bundle = folder.path() / std::string("bundle-").append(std::to_string(size));
     fs::copy(shipped, bundle, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     bench::GeneratedText generated(20261231);
     kit::PlistValue::Array entries;
     entries.reserve(static_cast<std::size_t>(size));
     for (long i = 0; i < size; ++i) {
         kit::PlistValue::Dictionary entry;
-        entry.emplace("english", "term " + std::to_string(i));
+        entry.emplace("english", std::string("term ").append(std::to_string(i)));
         entry.emplace("kurdi", generated.kurdishTerm());
         entry.emplace("textDetail", "definition");
         entry.emplace("webImage", "https://example.org/p.png");
@@ -170,7 +171,6 @@ void BM_SearchKeystroke(benchmark::State& state, const SearchKind& kind)
         state.ResumeTiming();
     }
     state.counters["matches"] = static_cast<double>(list.filtteredDefs.size());
-    state.counters["rows"] = static_cast<double>(list.numberOfRowsInSection(*list.tableView(), 0));
 }
 
 // The plain baseline: a byte search of the search text in every Kurdish term, without lowercasing,
@@ -200,7 +200,7 @@ void BM_SearchPlainScan(benchmark::State& state, const SearchKind& kind)
             benchmark::RegisterBenchmark(scan.c_str(), BM_SearchPlainScan, kind)
                 ->Arg(size)
                 ->Unit(benchmark::kMillisecond);
-            const std::string suffix = "/" + std::to_string(size);
+            const std::string suffix = std::string("/").append(std::to_string(size));
             bench::addTimeGoal(keystroke + suffix, keystrokeSeconds);
             if (size == scanGoalSize)
                 bench::addRatioGoal(keystroke + suffix, scan + suffix, scanLimit);

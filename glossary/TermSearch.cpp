@@ -2,8 +2,6 @@
 
 #include "kit/foundation/Text.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr char separator = '\xFF';
@@ -30,21 +28,18 @@ void TermSearch::filter(std::string_view searchText, DefKuArray& matches) const
     // without counting, and the array keeps its storage.
     std::size_t count = 0;
     const std::string needle = kit::lowercaseDecomposition(searchText);
-    const char* const forms = m_forms.data();
-    const char* const end = forms + m_forms.size();
     std::size_t term = 0;
-    for (const char* from = forms; !needle.empty() && from < end;) {
-        const void* hit = memmem(from, static_cast<std::size_t>(end - from), needle.data(), needle.size());
-        if (!hit)
+    for (std::size_t from = 0; !needle.empty();) {
+        const std::size_t at = kit::findBytes(m_forms, needle, from);
+        if (at == std::string::npos)
             break;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - forms);
         while (m_ends[term] < at)
             ++term;
         const std::size_t start = term == 0 ? 0 : m_ends[term - 1] + 1;
-        const std::string_view form(forms + start, m_ends[term] - start);
+        const std::string_view form = std::string_view(m_forms).substr(start, m_ends[term] - start);
         if (!kit::isCharacterBoundary(form, at - start)
             || !kit::isCharacterBoundary(form, at - start + needle.size())) {
-            from = static_cast<const char*>(hit) + 1;
+            from = at + 1;
             continue;
         }
         if (count < matches.size())
@@ -53,7 +48,7 @@ void TermSearch::filter(std::string_view searchText, DefKuArray& matches) const
             matches.push_back(m_entries[term]);
         ++count;
         // On to the next term.
-        from = forms + m_ends[term] + 1;
+        from = m_ends[term] + 1;
         ++term;
     }
     matches.erase(matches.begin() + static_cast<std::ptrdiff_t>(count), matches.end());

@@ -8,8 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kit {
 
@@ -317,20 +322,44 @@ bool isCharacterBoundary(std::string_view decomposed, std::size_t offset)
     return !joins(before, after);
 }
 
+std::size_t findBytes(std::string_view text, std::string_view part, std::size_t from)
+{
+    const std::size_t size = text.size();
+    const std::size_t length = part.size();
+    if (from > size || length > size - from)
+        return std::string_view::npos;
+    if (length == 0)
+        return from;
+    const char* const bytes = text.data();
+    std::size_t at = from;
+#if defined(__SSE2__)
+    // Places where both the first and the last byte agree, sixteen at a time; only those are compared whole.
+    const __m128i first = _mm_set1_epi8(part.front());
+    const __m128i last = _mm_set1_epi8(part.back());
+    for (; at + length - 1 + 16 <= size; at += 16) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + length - 1));
+        auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(starts, first),
+            _mm_cmpeq_epi8(ends, last))));
+        while (candidates != 0) {
+            const std::size_t place = at + static_cast<std::size_t>(std::countr_zero(candidates));
+            if (length <= 2 || std::memcmp(bytes + place + 1, part.data() + 1, length - 2) == 0)
+                return place;
+            candidates &= candidates - 1;
+        }
+    }
+#endif
+    const void* hit = memmem(bytes + at, size - at, part.data(), length);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes) : std::string_view::npos;
+}
+
 bool containsDecomposed(std::string_view text, std::string_view part)
 {
     if (part.empty())
         return false;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    for (const char* from = begin; from < end;) {
-        const void* hit = memmem(from, static_cast<std::size_t>(end - from), part.data(), part.size());
-        if (!hit)
-            return false;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
+    for (std::size_t at = findBytes(text, part); at != std::string_view::npos; at = findBytes(text, part, at + 1)) {
         if (isCharacterBoundary(text, at) && isCharacterBoundary(text, at + part.size()))
             return true;
-        from = static_cast<const char*>(hit) + 1;
     }
     return false;
 }

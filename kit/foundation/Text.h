@@ -42,6 +42,11 @@ bool isCharacterBoundary(std::string_view decomposed, std::size_t offset);
 // empty part is never found.
 bool containsDecomposed(std::string_view text, std::string_view part);
 
+// The offset of the first occurrence of the bytes of `part` in `text` at or after `from`, or npos; for an
+// empty part, `from`. A byte search that is fast for the short parts a user types: it tests sixteen places
+// at a time for the part's first and last bytes.
+std::size_t findBytes(std::string_view text, std::string_view part, std::size_t from = 0);
+
 namespace detail {
 
 // The general paths, all of them through ICU's conversions, case mapping, normalizer and character

@@ -288,6 +288,30 @@ TEST(TextBoundaryTest, BoundariesFallBetweenCharacters)
     }
 }
 
+// The byte search answers as std::string_view::find does, wherever the part lies: in the blocks tested
+// sixteen places at a time, across their edges, in the tail, partly past the end, or nowhere.
+TEST(TextFindBytesTest, FindsAsStringViewFindDoes)
+{
+    std::mt19937 random(42);
+    int mismatches = 0;
+    for (int round = 0; round < 3000 && mismatches < 10; ++round) {
+        std::string text(random() % 70, 'a');
+        for (char& byte : text)
+            byte = "ab\xd8\xa7"[random() % 4];
+        std::string part(1 + random() % 6, 'a');
+        for (char& byte : part)
+            byte = "ab\xd8\xa7"[random() % 4];
+        const std::size_t from = random() % (text.size() + 2);
+        if (kit::findBytes(text, part, from) != std::string_view(text).find(part, from)) {
+            ++mismatches;
+            ADD_FAILURE() << "part of " << part.size() << " bytes in " << text.size() << " from " << from;
+        }
+    }
+    EXPECT_EQ(kit::findBytes("abc", "", 1), 1u);
+    EXPECT_EQ(kit::findBytes("abc", "", 4), std::string_view::npos);
+    EXPECT_EQ(kit::findBytes("", "a"), std::string_view::npos);
+}
+
 TEST(TextTest, CaselessTextComesBackByteForByte)
 {
     const std::string kurdish = "زانستی" + zwnj + "کۆمەڵایەتی ڕێژە";
