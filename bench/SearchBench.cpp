@@ -6,6 +6,8 @@
 // comparison forms are made when the glossary is read. Events that a keystroke leaves behind are handled
 // between keystrokes, outside the measured time, as the event loop handles them between two key presses.
 //
+// BM_SearchPrepare shows what preparing the terms costs when the glossary is read.
+//
 // The goals: every keystroke over up to 100,000 entries takes under half a frame (8 ms), and over 100,000
 // entries at most twice the plain scan (below that, the reload of the rows on screen, the same at every size,
 // outweighs both scans).
@@ -188,6 +190,18 @@ void BM_SearchPlainScan(benchmark::State& state, const SearchKind& kind)
     }
     state.counters["matches"] = static_cast<double>(found);
 }
+
+// Preparing the search of the glossary, once when it is read: every term's comparison form, in one buffer.
+void BM_SearchPrepare(benchmark::State& state)
+{
+    const DefKuArray& entries = shownList(state.range(0)).list->defsArray;
+    for (auto _ : state) {
+        TermSearch prepared(entries);
+        benchmark::DoNotOptimize(&prepared);
+    }
+}
+
+BENCHMARK(BM_SearchPrepare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool registered = [] {
     for (const SearchKind& kind : kinds) {
