@@ -334,9 +334,11 @@ std::size_t findBytes(std::string_view text, std::string_view part, std::size_t 
     std::size_t at = from;
 #if defined(__SSE2__)
     // Places where both the first and the last byte agree, sixteen at a time; only those are compared whole.
+    // A longer part goes to memmem, whose two-way search stays linear in the text whatever the two hold.
+    constexpr std::size_t longestCompared = 64;
     const __m128i first = _mm_set1_epi8(part.front());
     const __m128i last = _mm_set1_epi8(part.back());
-    for (; at + length - 1 + 16 <= size; at += 16) {
+    for (; length <= longestCompared && at + length - 1 + 16 <= size; at += 16) {
         const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
         const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + length - 1));
         auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(starts, first),

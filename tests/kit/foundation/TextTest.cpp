@@ -295,12 +295,17 @@ TEST(TextFindBytesTest, FindsAsStringViewFindDoes)
     std::mt19937 random(42);
     int mismatches = 0;
     for (int round = 0; round < 3000 && mismatches < 10; ++round) {
-        std::string text(random() % 70, 'a');
+        // Now and then a text long enough for a part longer than the sixteen-place test takes.
+        const bool longer = round % 5 == 0;
+        std::string text(random() % (longer ? 400 : 70), 'a');
         for (char& byte : text)
             byte = "ab\xd8\xa7"[random() % 4];
-        std::string part(1 + random() % 6, 'a');
+        std::string part(1 + random() % (longer ? 90 : 6), 'a');
         for (char& byte : part)
             byte = "ab\xd8\xa7"[random() % 4];
+        // Often a piece of the text itself, so that long parts are found too.
+        if (round % 2 == 0 && part.size() <= text.size())
+            part = text.substr(random() % (text.size() - part.size() + 1), part.size());
         const std::size_t from = random() % (text.size() + 2);
         if (kit::findBytes(text, part, from) != std::string_view(text).find(part, from)) {
             ++mismatches;
