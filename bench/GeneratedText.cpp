@@ -15,6 +15,17 @@ constexpr const char* soraniLetters[] = { "\u0626", "\u0627", "\u0628", "\u067e"
 
 constexpr const char* latinAbbreviations[] = { "DNA", "RNA", "pH", "ATP", "CO2" };
 
+// Each word precomposed and decomposed.
+constexpr const char* accentedWords[][2] = {
+    { "caf\u00e9", "cafe\u0301" },
+    { "\u00e9nergie", "e\u0301nergie" },
+    { "p\u00e9trole", "pe\u0301trole" },
+    { "\u00c5ngstr\u00f6m", "A\u030angstro\u0308m" },
+};
+
+constexpr const char* markedLetters[] = { "\u0628", "\u062f", "\u0631", "\u0643" };
+constexpr const char* vowelMarks[] = { "\u064e", "\u0650", "\u064f" }; // fatha, kasra, damma
+
 } // namespace
 
 std::uint32_t GeneratedText::below(std::uint32_t bound)
@@ -43,6 +54,30 @@ std::string GeneratedText::soraniText(int length)
 std::string GeneratedText::latinAbbreviation()
 {
     return latinAbbreviations[below(std::size(latinAbbreviations))];
+}
+
+std::string GeneratedText::accentedLatinWord()
+{
+    const auto& word = accentedWords[below(std::size(accentedWords))];
+    return word[below(2)];
+}
+
+std::string GeneratedText::letterWithMark()
+{
+    std::string letter = markedLetters[below(std::size(markedLetters))];
+    return letter + vowelMarks[below(std::size(vowelMarks))];
+}
+
+std::string GeneratedText::kurdishTerm()
+{
+    std::string term = soraniText(8 + static_cast<int>(below(10)));
+    if (below(20) == 0)
+        term += ' ' + latinAbbreviation();
+    if (below(50) == 0)
+        term += ' ' + accentedLatinWord();
+    if (below(50) == 0)
+        term = letterWithMark() + soraniText(3) + ' ' + term;
+    return term;
 }
 
 } // namespace bench

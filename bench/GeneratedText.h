@@ -25,6 +25,18 @@ public:
     // One of a few Latin abbreviations that Kurdish scientific terms carry, such as "DNA" or "pH".
     std::string latinAbbreviation();
 
+    // One of a few accented Latin words that terms borrow, such as "café", its accents precomposed or, as
+    // often, written as combining marks.
+    std::string accentedLatinWord();
+
+    // A Sorani letter carrying a vowel mark (fatha, kasra or damma), as a term that spells out a reading has.
+    std::string letterWithMark();
+
+    // A Kurdish term as the search benchmarks hold them: 8 to 17 characters of Sorani text, one term in twenty
+    // with a Latin abbreviation, one in fifty with an accented Latin word and one in fifty with a letter that
+    // carries a mark.
+    std::string kurdishTerm();
+
 private:
     std::uint64_t m_state;
 };

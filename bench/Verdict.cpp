@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace bench {
@@ -35,6 +37,11 @@ public:
     void ReportRuns(const std::vector<Run>& reports) override
     {
         for (const Run& run : reports) {
+            // One benchmark reports each of its repetitions and aggregates once; a second report of the same
+            // one means that two benchmarks share a name, and their figures would be mixed up.
+            auto key = std::make_tuple(run.run_name.str(), run.run_type, run.aggregate_name, run.repetition_index);
+            if (!m_reported.insert(key).second)
+                duplicates.insert(run.run_name.str());
             if (run.error_occurred || run.iterations <= 0)
                 continue;
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"
@@ -51,6 +58,10 @@ public:
     }
 
     std::map<std::string, Timing> timings;
+    std::set<std::string> duplicates;
+
+private:
+    std::set<std::tuple<std::string, Run::RunType, std::string, int64_t>> m_reported;
 };
 
 } // namespace
@@ -84,7 +95,9 @@ int runBenchmarksWithVerdicts(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    bool allWithin = true;
+    bool allWithin = reporter.duplicates.empty();
+    for (const std::string& name : reporter.duplicates)
+        std::printf("verdict: more than one benchmark is named %s: rename one\n", name.c_str());
     for (const Goal& goal : goals()) {
         auto candidate = reporter.timings.find(goal.candidate);
         if (goal.baseline.empty()) {

@@ -4,7 +4,6 @@
 #include "glossary/DetailViewController.h"
 #include "glossary/GlossaryResource.h"
 #include "kit/foundation/ClassRegistry.h"
-#include "kit/foundation/Text.h"
 #include "kit/ui/Connections.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
@@ -134,7 +133,7 @@ kit::TableViewCell* MasterTableViewController::cellForRowAtIndexPath(kit::TableV
     const auto& list = shownList();
     if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= list.size())
         return cell;
-    const DefKu& entry = list[static_cast<std::size_t>(indexPath.row)];
+    const DefKu& entry = *list[static_cast<std::size_t>(indexPath.row)];
     auto selectedBackground = std::make_unique<kit::View>();
     selectedBackground->setBackgroundColor(lightRedColor);
     cell->setBackgroundColor(moreLighterBlackColor);
@@ -166,7 +165,7 @@ void MasterTableViewController::prepareForSegue(kit::StoryboardSegue& segue, kit
     auto* definition = navigation ? dynamic_cast<DetailViewController*>(navigation->topViewController()) : nullptr;
     if (!definition)
         return;
-    definition->setDefDetail(list[static_cast<std::size_t>(selected->row)]);
+    definition->setDefDetail(*list[static_cast<std::size_t>(selected->row)]);
     if (kit::SplitViewController* split = splitViewController())
         definition->navigationItem().setLeftBarButtonItem(split->displayModeButtonItem());
     definition->navigationItem().setLeftItemsSupplementBackButton(true);
@@ -179,25 +178,16 @@ void MasterTableViewController::updateSearchResultsForSearchController(kit::Sear
 
 void MasterTableViewController::filterContentForSearchText(const std::string& searchText, const std::string&)
 {
-    // The matches replace the previous ones in place, so the entries' texts reuse the storage the last search
-    // gave them: a keystroke over a large glossary then makes almost no new text.
-    const std::string needle = kit::lowercaseString(searchText);
-    std::size_t count = 0;
-    for (const DefKu& entry : defsArray) {
-        if (!kit::lowercaseContains(entry.kurdi ? std::string_view(*entry.kurdi) : std::string_view(), needle))
-            continue;
-        if (count < filtteredDefs.size())
-            filtteredDefs[count] = entry;
-        else
-            filtteredDefs.push_back(entry);
-        ++count;
-    }
-    filtteredDefs.resize(count);
+    m_termSearch.filter(searchText, filtteredDefs);
     if (tableView())
         tableView()->reloadData();
 }
 
 void MasterTableViewController::loadDefinitions()
 {
-    ::loadDefinitions(defsArray);
+    std::vector<DefKu> read;
+    ::loadDefinitions(read);
+    DefKuArray entries = makeDefKuArray(std::move(read));
+    defsArray.insert(defsArray.end(), entries.begin(), entries.end());
+    m_termSearch = TermSearch(defsArray);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "glossary/DefKu.h"
+#include "glossary/TermSearch.h"
 #include "kit/ads/Interstitial.h"
 #include "kit/ui/Color.h"
 #include "kit/ui/SearchController.h"
@@ -23,8 +24,9 @@ public:
     ~MasterTableViewController() override;
 
     std::shared_ptr<DetailViewController> detailViewController;
-    std::vector<DefKu> defsArray;
-    std::vector<DefKu> filtteredDefs;
+    // Both lists refer to the entries, which the glossary read holds once.
+    DefKuArray defsArray;
+    DefKuArray filtteredDefs;
     std::shared_ptr<kit::Interstitial> interstitial;
     const std::shared_ptr<kit::SearchController> searchController;
     const kit::Color lightGreen;
@@ -44,12 +46,15 @@ public:
 
     void filterContentForSearchText(const std::string& searchText, const std::string& scope = {});
     void updateSearchResultsForSearchController(kit::SearchController& searchController) override;
-    // Reads the glossary resource into defsArray.
+    // Reads the glossary resource into defsArray and prepares the search of its terms.
     void loadDefinitions();
 
     void connect(kit::Connections& connections) override;
 
 private:
     bool isFiltering() const;
-    const std::vector<DefKu>& shownList() const { return isFiltering() ? filtteredDefs : defsArray; }
+    const DefKuArray& shownList() const { return isFiltering() ? filtteredDefs : defsArray; }
+
+    // The comparison forms of defsArray's Kurdish terms, made by loadDefinitions, which alone fills the list.
+    TermSearch m_termSearch;
 };

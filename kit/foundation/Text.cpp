@@ -1,78 +1,93 @@
 #include "kit/foundation/Text.h"
 
-#include <QChar>
-#include <QList>
-#include <QString>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/stringpiece.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kit {
 
 namespace {
 
-// Properties of each code point of the Basic Multilingual Plane, read once from Qt's Unicode data.
+// ICU holds lengths in 32 bits: the general path takes at most this much of a text, cut before a code point.
+constexpr std::size_t generalLimit = std::size_t(1) << 28;
+
+// What the fast paths need to know of a code point, read from ICU's data.
 enum Property : std::uint8_t {
-    // Lowercase maps it to itself (no case, or already lowercase), or it is ASCII.
+    // ASCII, or left as it is by the full lowercase mapping in every context.
     LowercaseByAscii = 1,
-    // Text made only of such code points is in NFC already: no decomposition that NFC applies, combining
-    // class 0, and never the second part of a canonical composition.
-    NormalizationInert = 2,
+    // Its own canonical decomposition, with combining class 0: text of such code points is in NFD already.
+    DecompositionInert = 2,
+    // General category M: it belongs to the character before it.
+    CombiningMark = 4,
 };
+// The Hangul syllable type (UHangulSyllableType, 0 to 5) sits above the flags.
+constexpr int hangulShift = 3;
 
-using PropertyTable = std::array<std::uint8_t, 0x10000>;
-
-PropertyTable makePropertyTable()
+const icu::Normalizer2* nfdNormalizer()
 {
-    std::vector<bool> composesBackward(0x10000, false);
-    // The last part of every canonical two-part decomposition can merge into the character before it.
-    for (char32_t cp = 0; cp < 0x20000; ++cp) {
-        if (QChar::decompositionTag(cp) != QChar::Canonical)
-            continue;
-        QList<uint> parts = QChar::decomposition(cp).toUcs4();
-        if (parts.size() >= 2 && parts.back() < 0x10000)
-            composesBackward[parts.back()] = true;
-    }
-    // Hangul vowels and trailing consonants join the syllable before them.
-    for (char32_t cp = 0x1160; cp <= 0x11FF; ++cp)
-        composesBackward[cp] = true;
-
-    PropertyTable table {};
-    for (char32_t cp = 0; cp < 0x10000; ++cp) {
-        if (cp >= 0xD800 && cp <= 0xDFFF)
-            continue;
-        std::uint8_t properties = 0;
-        // The full mapping decides: U+0130 has no simple lowercase but lowercases to two code points.
-        if (cp < 0x80) {
-            properties |= LowercaseByAscii;
-        } else if (QChar::toLower(cp) == cp) {
-            QString single = QString::fromUcs4(&cp, 1);
-            if (single.toLower() == single)
-                properties |= LowercaseByAscii;
-        }
-        bool inert = QChar::combiningClass(cp) == 0 && !composesBackward[cp];
-        if (inert && QChar::decompositionTag(cp) == QChar::Canonical) {
-            QString single = QString::fromUcs4(&cp, 1);
-            inert = single.normalized(QString::NormalizationForm_C) == single;
-        }
-        if (inert)
-            properties |= NormalizationInert;
-        table[cp] = properties;
-    }
-    return table;
+    static const icu::Normalizer2* const instance = [] {
+        UErrorCode error = U_ZERO_ERROR;
+        const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(error);
+        return U_SUCCESS(error) ? nfd : nullptr;
+    }();
+    return instance;
 }
+
+std::uint8_t propertiesFromIcu(char32_t cp)
+{
+    const auto c = static_cast<UChar32>(cp);
+    std::uint8_t properties = 0;
+    if (cp < 0x80 || !u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_LOWERCASED))
+        properties |= LowercaseByAscii;
+    icu::UnicodeString mapping;
+    const icu::Normalizer2* nfd = nfdNormalizer();
+    if (nfd && u_getCombiningClass(c) == 0 && !nfd->getDecomposition(c, mapping))
+        properties |= DecompositionInert;
+    if (U_GET_GC_MASK(c) & U_GC_M_MASK)
+        properties |= CombiningMark;
+    properties |= static_cast<std::uint8_t>(u_getIntPropertyValue(c, UCHAR_HANGUL_SYLLABLE_TYPE) << hangulShift);
+    return properties;
+}
+
+// The properties of every code point of the Basic Multilingual Plane, read once.
+using PropertyTable = std::array<std::uint8_t, 0x10000>;
 
 const PropertyTable& propertyTable()
 {
-    static const PropertyTable table = makePropertyTable();
+    static const PropertyTable table = [] {
+        PropertyTable made {};
+        for (char32_t cp = 0; cp < 0x10000; ++cp)
+            made[cp] = cp >= 0xD800 && cp <= 0xDFFF ? 0 : propertiesFromIcu(cp);
+        return made;
+    }();
     return table;
+}
+
+std::uint8_t propertiesOf(char32_t cp)
+{
+    return cp < 0x10000 ? propertyTable()[cp] : propertiesFromIcu(cp);
 }
 
 bool isContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
+}
+
+const unsigned char* bytesOf(std::string_view text)
+{
+    return reinterpret_cast<const unsigned char*>(text.data());
 }
 
 // Decodes a well-formed two- or three-byte sequence at `p` (the Basic Multilingual Plane beyond ASCII);
@@ -98,13 +113,25 @@ inline std::size_t decodeBmp(const unsigned char* p, const unsigned char* end, c
     return 0;
 }
 
-const unsigned char* bytesOf(std::string_view text)
+// Decodes any well-formed sequence at `p`; answers its length, or 0 when the bytes are ill-formed.
+inline std::size_t decode(const unsigned char* p, const unsigned char* end, char32_t& cp)
 {
-    return reinterpret_cast<const unsigned char*>(text.data());
+    if (p[0] < 0x80) {
+        cp = p[0];
+        return 1;
+    }
+    if (std::size_t length = decodeBmp(p, end, cp))
+        return length;
+    unsigned lead = p[0];
+    if (lead < 0xF0 || lead > 0xF4 || end - p < 4 || !isContinuation(p[1]) || !isContinuation(p[2])
+        || !isContinuation(p[3]) || (lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F))
+        return 0;
+    cp = ((lead & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+    return 4;
 }
 
 // Whether the text is well-formed UTF-8 of the Basic Multilingual Plane whose every code point has all the
-// given properties (ASCII included, through the same table).
+// given properties.
 bool everyCodePointHas(std::string_view text, std::uint8_t properties)
 {
     const std::uint8_t* table = propertyTable().data();
@@ -120,96 +147,94 @@ bool everyCodePointHas(std::string_view text, std::uint8_t properties)
     return true;
 }
 
-// An ASCII capital lowered; every other byte as it is.
-inline unsigned char asciiLowered(unsigned char byte)
+// The text with its ASCII capitals lowered; every other byte as it is.
+std::string asciiLowered(std::string_view text)
 {
-    return static_cast<unsigned char>(byte | (static_cast<unsigned>(byte - 'A') < 26u ? 0x20u : 0u));
+    std::string out(text);
+    for (char& byte : out) {
+        if (byte >= 'A' && byte <= 'Z')
+            byte = static_cast<char>(byte + ('a' - 'A'));
+    }
+    return out;
 }
 
-QString toQString(std::string_view text)
+// Whether `after` continues the character that `before` is part of: a combining mark always does, and the
+// conjoining jamo of one Hangul syllable do (L before L, V or a syllable; V or LV before V or T; T or LVT
+// before T).
+bool joins(char32_t before, char32_t after)
 {
-    // QString::fromUtf8 drops a leading byte-order mark; here it is a character like any other.
-    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(byteOrderMark))
-        return QChar(0xFEFF) + toQString(text.substr(byteOrderMark.size()));
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string toStdString(const QString& text)
-{
-    return text.toStdString();
-}
-
-char32_t codePointAt(const QString& text, qsizetype at)
-{
-    QChar unit = text.at(at);
-    if (unit.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
-        return QChar::surrogateToUcs4(unit, text.at(at + 1));
-    return unit.unicode();
-}
-
-// Cased and case-ignorable as the final-sigma rule defines them, read from the general category and the
-// few word-internal punctuation marks that Unicode lists.
-bool isCased(char32_t cp)
-{
-    switch (QChar::category(cp)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
+    std::uint8_t next = propertiesOf(after);
+    if (next & CombiningMark)
         return true;
+    unsigned nextType = next >> hangulShift;
+    if (nextType == U_HST_NOT_APPLICABLE)
+        return false;
+    switch (propertiesOf(before) >> hangulShift) {
+    case U_HST_LEADING_JAMO:
+        return nextType != U_HST_TRAILING_JAMO;
+    case U_HST_VOWEL_JAMO:
+    case U_HST_LV_SYLLABLE:
+        return nextType == U_HST_VOWEL_JAMO || nextType == U_HST_TRAILING_JAMO;
+    case U_HST_TRAILING_JAMO:
+    case U_HST_LVT_SYLLABLE:
+        return nextType == U_HST_TRAILING_JAMO;
     default:
         return false;
     }
 }
 
-bool isCaseIgnorable(char32_t cp)
+icu::UnicodeString unicodeOf(std::string_view utf8)
 {
-    switch (QChar::category(cp)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
-    case QChar::Letter_Modifier:
-    case QChar::Symbol_Modifier:
-        return true;
-    default:
-        break;
-    }
-    switch (cp) {
-    case U'\'':
-    case U'.':
-    case U':':
-    case 0x00B7:
-    case 0x0387:
-    case 0x05F4:
-    case 0x2018:
-    case 0x2019:
-    case 0x2024:
-    case 0x2027:
-    case 0xFE13:
-    case 0xFE52:
-    case 0xFE55:
-    case 0xFF07:
-    case 0xFF0E:
-    case 0xFF1A:
-        return true;
-    default:
-        return false;
-    }
+    std::size_t size = std::min(utf8.size(), generalLimit);
+    while (size > 0 && size < utf8.size() && isContinuation(static_cast<unsigned char>(utf8[size])))
+        --size;
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<std::int32_t>(size)));
 }
 
-// Capital sigma at `at` is final when a cased letter comes before it and none after it, skipping
-// case-ignorable code points on both sides.
-bool isFinalSigma(const QList<uint>& text, qsizetype at)
+std::string utf8Of(const icu::UnicodeString& text)
 {
-    qsizetype before = at - 1;
-    while (before >= 0 && isCaseIgnorable(text[before]))
-        --before;
-    if (before < 0 || !isCased(text[before]))
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+icu::UnicodeString lowercased(icu::UnicodeString text)
+{
+    text.toLower(icu::Locale::getRoot());
+    return text;
+}
+
+icu::UnicodeString decomposed(const icu::UnicodeString& text)
+{
+    const icu::Normalizer2* nfd = nfdNormalizer();
+    if (!nfd)
+        return text;
+    UErrorCode error = U_ZERO_ERROR;
+    icu::UnicodeString result = nfd->normalize(text, error);
+    return U_SUCCESS(error) ? result : text;
+}
+
+// The general path's own boundary test, on UTF-16 and straight from ICU's properties.
+bool isBoundaryGeneral(const icu::UnicodeString& text, std::int32_t at)
+{
+    if (at <= 0 || at >= text.length())
+        return true;
+    if (U16_IS_TRAIL(text.charAt(at)) && U16_IS_LEAD(text.charAt(at - 1)))
         return false;
-    qsizetype after = at + 1;
-    while (after < text.size() && isCaseIgnorable(text[after]))
-        ++after;
-    return after == text.size() || !isCased(text[after]);
+    UChar32 after = text.char32At(at);
+    UChar32 before = text.char32At(at - 1);
+    if (U_GET_GC_MASK(after) & U_GC_M_MASK)
+        return false;
+    auto typeOf = [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_HANGUL_SYLLABLE_TYPE); };
+    const std::int32_t first = typeOf(before);
+    const std::int32_t second = typeOf(after);
+    const bool inSyllable = (first == U_HST_LEADING_JAMO
+                                && (second == U_HST_LEADING_JAMO || second == U_HST_VOWEL_JAMO
+                                    || second == U_HST_LV_SYLLABLE || second == U_HST_LVT_SYLLABLE))
+        || ((first == U_HST_VOWEL_JAMO || first == U_HST_LV_SYLLABLE)
+            && (second == U_HST_VOWEL_JAMO || second == U_HST_TRAILING_JAMO))
+        || ((first == U_HST_TRAILING_JAMO || first == U_HST_LVT_SYLLABLE) && second == U_HST_TRAILING_JAMO);
+    return !inSyllable;
 }
 
 } // namespace
@@ -218,32 +243,27 @@ namespace detail {
 
 std::string lowercaseStringGeneral(std::string_view utf8)
 {
-    QString text = toQString(utf8);
-    constexpr char16_t capitalSigma = 0x03A3;
-    if (!text.contains(QChar(capitalSigma)))
-        return toStdString(text.toLower());
-    QList<uint> codePoints = text.toUcs4();
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < codePoints.size(); ++i) {
-        char32_t cp = codePoints[i];
-        if (cp == capitalSigma)
-            result.append(QChar(isFinalSigma(codePoints, i) ? 0x03C2 : 0x03C3));
-        else
-            result.append(QString::fromUcs4(&cp, 1).toLower());
-    }
-    return toStdString(result);
+    return utf8Of(lowercased(unicodeOf(utf8)));
+}
+
+std::string canonicalDecompositionGeneral(std::string_view utf8)
+{
+    return utf8Of(decomposed(unicodeOf(utf8)));
+}
+
+std::string lowercaseDecompositionGeneral(std::string_view utf8)
+{
+    return utf8Of(decomposed(lowercased(unicodeOf(utf8))));
 }
 
 bool containsStringGeneral(std::string_view haystack, std::string_view needle)
 {
-    QString text = toQString(haystack).normalized(QString::NormalizationForm_C);
-    QString part = toQString(needle).normalized(QString::NormalizationForm_C);
+    const icu::UnicodeString text = decomposed(unicodeOf(haystack));
+    const icu::UnicodeString part = decomposed(unicodeOf(needle));
     if (part.isEmpty())
         return false;
-    for (qsizetype found = text.indexOf(part); found >= 0; found = text.indexOf(part, found + 1)) {
-        qsizetype end = found + part.size();
-        if (end == text.size() || QChar::combiningClass(codePointAt(text, end)) == 0)
+    for (std::int32_t at = text.indexOf(part); at >= 0; at = text.indexOf(part, at + 1)) {
+        if (isBoundaryGeneral(text, at) && isBoundaryGeneral(text, at + part.length()))
             return true;
     }
     return false;
@@ -251,138 +271,125 @@ bool containsStringGeneral(std::string_view haystack, std::string_view needle)
 
 std::size_t utf16LengthGeneral(std::string_view utf8)
 {
-    return static_cast<std::size_t>(toQString(utf8).size());
+    return static_cast<std::size_t>(unicodeOf(utf8).length());
 }
 
 } // namespace detail
 
-namespace {
-
-// Lowers the text into `out` when ASCII capitals are its only cased letters, so that every other code point's
-// bytes stay as they are; answers false (and leaves `out` undefined) when the general way is needed.
-bool lowercaseByAscii(std::string_view utf8, std::string& out)
-{
-    const std::uint8_t* table = propertyTable().data();
-    out.assign(utf8);
-    auto* p = reinterpret_cast<unsigned char*>(out.data());
-    const unsigned char* end = p + out.size();
-    while (p < end) {
-        char32_t cp = *p;
-        if (cp < 0x80) {
-            *p = asciiLowered(*p);
-            ++p;
-            continue;
-        }
-        std::size_t length = decodeBmp(p, end, cp);
-        if (length == 0 || !(table[cp] & LowercaseByAscii))
-            return false;
-        p += length;
-    }
-    return true;
-}
-
-} // namespace
-
 std::string lowercaseString(std::string_view utf8)
 {
-    std::string result;
-    if (!lowercaseByAscii(utf8, result))
-        return detail::lowercaseStringGeneral(utf8);
-    return result;
+    // Text whose only cased letters are ASCII capitals lowers them and keeps every other byte.
+    if (everyCodePointHas(utf8, LowercaseByAscii))
+        return asciiLowered(utf8);
+    return detail::lowercaseStringGeneral(utf8);
 }
 
-bool lowercaseContains(std::string_view haystack, std::string_view lowercasedNeedle)
+std::string canonicalDecomposition(std::string_view utf8)
 {
-    if (lowercasedNeedle.empty())
+    if (everyCodePointHas(utf8, DecompositionInert))
+        return std::string(utf8);
+    return detail::canonicalDecompositionGeneral(utf8);
+}
+
+std::string lowercaseDecomposition(std::string_view utf8)
+{
+    // Lowering ASCII capitals keeps inert text inert.
+    if (everyCodePointHas(utf8, LowercaseByAscii | DecompositionInert))
+        return asciiLowered(utf8);
+    return detail::lowercaseDecompositionGeneral(utf8);
+}
+
+bool isCharacterBoundary(std::string_view decomposed, std::size_t offset)
+{
+    if (offset == 0 || offset >= decomposed.size())
+        return true;
+    const unsigned char* begin = bytesOf(decomposed);
+    const unsigned char* end = begin + decomposed.size();
+    const unsigned char* at = begin + offset;
+    if (isContinuation(*at))
         return false;
-    const std::uint8_t* table = propertyTable().data();
-    constexpr std::uint8_t both = LowercaseByAscii | NormalizationInert;
-    // The common case in one pass and without a copy: every code point of the haystack lowercases by ASCII
-    // alone and is inert, and so is the needle; the lowered haystack is then compared byte by byte at each
-    // code point's start, lowering its ASCII capitals on the way.
-    if (everyCodePointHas(lowercasedNeedle, both)) {
-        const unsigned char* p = bytesOf(haystack);
-        const unsigned char* end = p + haystack.size();
-        const unsigned char* needle = bytesOf(lowercasedNeedle);
-        const std::size_t needleSize = lowercasedNeedle.size();
-        bool found = false;
-        bool general = false;
-        while (p < end) {
-            char32_t cp = *p;
-            std::size_t length = cp < 0x80 ? 1 : decodeBmp(p, end, cp);
-            if (length == 0 || (table[cp] & both) != both) {
-                general = true;
-                break;
-            }
-            if (!found && static_cast<std::size_t>(end - p) >= needleSize && asciiLowered(*p) == needle[0]) {
-                std::size_t i = 1;
-                while (i < needleSize && asciiLowered(p[i]) == needle[i])
-                    ++i;
-                found = i == needleSize;
-            }
-            p += length;
+    // The code point that starts here and the one that ends here; a byte of no well-formed sequence counts
+    // as U+FFFD, which joins nothing.
+    char32_t after = 0xFFFD;
+    if (decode(at, end, after) == 0)
+        after = 0xFFFD;
+    const unsigned char* start = at - 1;
+    while (start > begin && at - start < 4 && isContinuation(*start))
+        --start;
+    char32_t before = 0xFFFD;
+    if (decode(start, at, before) != static_cast<std::size_t>(at - start))
+        before = 0xFFFD;
+    return !joins(before, after);
+}
+
+std::size_t findBytes(std::string_view text, std::string_view part, std::size_t from)
+{
+    const std::size_t size = text.size();
+    const std::size_t length = part.size();
+    if (from > size || length > size - from)
+        return std::string_view::npos;
+    if (length == 0)
+        return from;
+    const char* const bytes = text.data();
+    std::size_t at = from;
+#if defined(__SSE2__)
+    // Places where both the first and the last byte agree, sixteen at a time; only those are compared whole.
+    // A longer part goes to memmem, whose two-way search stays linear in the text whatever the two hold.
+    constexpr std::size_t longestCompared = 64;
+    const __m128i first = _mm_set1_epi8(part.front());
+    const __m128i last = _mm_set1_epi8(part.back());
+    for (; length <= longestCompared && at + length - 1 + 16 <= size; at += 16) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + length - 1));
+        auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(starts, first),
+            _mm_cmpeq_epi8(ends, last))));
+        while (candidates != 0) {
+            const std::size_t place = at + static_cast<std::size_t>(std::countr_zero(candidates));
+            if (length <= 2 || std::memcmp(bytes + place + 1, part.data() + 1, length - 2) == 0)
+                return place;
+            candidates &= candidates - 1;
         }
-        if (!general)
-            return found;
     }
-    // Otherwise as the two steps say; one buffer serves every call on this thread.
-    thread_local std::string loweredText;
-    if (!lowercaseByAscii(haystack, loweredText))
-        return containsString(detail::lowercaseStringGeneral(haystack), lowercasedNeedle);
-    return containsString(loweredText, lowercasedNeedle);
+#endif
+    const void* hit = memmem(bytes + at, size - at, part.data(), length);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes) : std::string_view::npos;
+}
+
+bool containsDecomposed(std::string_view text, std::string_view part)
+{
+    if (part.empty())
+        return false;
+    for (std::size_t at = findBytes(text, part); at != std::string_view::npos; at = findBytes(text, part, at + 1)) {
+        if (isCharacterBoundary(text, at) && isCharacterBoundary(text, at + part.size()))
+            return true;
+    }
+    return false;
 }
 
 bool containsString(std::string_view haystack, std::string_view needle)
 {
     if (needle.empty())
         return false;
-    if (!everyCodePointHas(needle, NormalizationInert))
-        return detail::containsStringGeneral(haystack, needle);
-    // Inert text is its own NFC and holds no combining mark, so a byte comparison at each code point answers.
-    // One pass both looks for the needle and checks that the haystack is inert.
-    const std::uint8_t* table = propertyTable().data();
-    const unsigned char* p = bytesOf(haystack);
-    const unsigned char* end = p + haystack.size();
-    const unsigned char first = bytesOf(needle)[0];
-    const auto needleSize = static_cast<std::ptrdiff_t>(needle.size());
-    bool found = false;
-    while (p < end) {
-        if (!found && *p == first && end - p >= needleSize && std::memcmp(p, needle.data(), needle.size()) == 0)
-            found = true;
-        char32_t cp = *p;
-        std::size_t length = cp < 0x80 ? 1 : decodeBmp(p, end, cp);
-        if (length == 0 || !(table[cp] & NormalizationInert))
-            return detail::containsStringGeneral(haystack, needle);
-        p += length;
-    }
-    return found;
+    // Text in NFD already is searched where it lies; anything else is decomposed first.
+    if (everyCodePointHas(haystack, DecompositionInert) && everyCodePointHas(needle, DecompositionInert))
+        return containsDecomposed(haystack, needle);
+    return containsDecomposed(canonicalDecomposition(haystack), canonicalDecomposition(needle));
 }
 
 std::size_t utf16Length(std::string_view utf8)
 {
-    // Well-formed UTF-8 has one unit per code point and two for four-byte sequences; anything malformed goes
+    // Well-formed UTF-8 has one unit per code point and two for four-byte sequences; anything ill-formed goes
     // the general way, which counts its replacement characters.
     const unsigned char* p = bytesOf(utf8);
     const unsigned char* end = p + utf8.size();
     std::size_t units = 0;
     while (p < end) {
-        ++units;
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
         char32_t cp = 0;
-        if (std::size_t length = decodeBmp(p, end, cp)) {
-            p += length;
-            continue;
-        }
-        unsigned lead = p[0];
-        bool fourBytes = lead >= 0xF0 && lead <= 0xF4 && end - p >= 4 && isContinuation(p[1]) && isContinuation(p[2])
-            && isContinuation(p[3]) && !(lead == 0xF0 && p[1] < 0x90) && !(lead == 0xF4 && p[1] > 0x8F);
-        if (!fourBytes)
+        std::size_t length = decode(p, end, cp);
+        if (length == 0)
             return detail::utf16LengthGeneral(utf8);
-        ++units;
-        p += 4;
+        units += length == 4 ? 2 : 1;
+        p += length;
     }
     return units;
 }

@@ -52,7 +52,16 @@ const std::vector<Term> terms = {
     { std::nullopt, "\u0628\u0627\u0631\u0627\u0646" },       // no English term
     { "DNA again", "\u062a\u0631\u0634\u06cc DNA" },
     { "Electron", "\u0626\u0647\u200c\u0644\u06cc\u0643\u062a\u0631\u06c6\u0646" },
+    { "Cold", "\u0628\u064e\u0631\u062f" }, // بَرد, BEH with a fatha
 };
+
+std::vector<DefKu> valuesOf(const DefKuArray& entries)
+{
+    std::vector<DefKu> values;
+    for (const auto& entry : entries)
+        values.push_back(*entry);
+    return values;
+}
 
 class MasterFixture : public testing_support::LaunchFixture {
 protected:
@@ -140,7 +149,7 @@ TEST_F(MasterFixture, SetsUpTheSplitViewTheSearchBarAndTheGlossaryWhenItsViewLoa
     std::vector<DefKu> shipped;
     loadDefinitionsFromFile(testing_support::bundleDir() + "/Defs-Ku.plist", shipped);
     ASSERT_GE(shipped.size(), 150u);
-    EXPECT_EQ(master()->defsArray, shipped);
+    EXPECT_EQ(valuesOf(master()->defsArray), shipped);
     EXPECT_EQ(rows(), static_cast<long>(shipped.size()));
     EXPECT_EQ(master()->numberOfSectionsInTableView(*master()->tableView()), 1);
     EXPECT_EQ(master()->lightGreen, kit::Color::colorWithRed(0, 173.0 / 255, 115.0 / 255, 1));
@@ -231,8 +240,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, MasterSearchTest,
         SearchCase { "PrecomposedFindsBoth", "caf\u00e9", { 2, 3 } },
         SearchCase { "DecomposedFindsBoth", "cafe\u0301", { 2, 3 } },
         SearchCase { "UppercaseFindsLowercase", "CAF\u00c9", { 2, 3 } },
-        SearchCase { "SharedWordKeepsGlossaryOrder", "\u0628\u0627\u0631\u0627\u0646", { 3, 4 } }),
+        SearchCase { "SharedWordKeepsGlossaryOrder", "\u0628\u0627\u0631\u0627\u0646", { 3, 4 } },
+        SearchCase { "HehAndZwnj", "\u0647\u200c", { 0, 2, 6 } },
+        SearchCase { "MatchEndsBeforeZwnj", "\u0626\u0647", { 6 } },
+        SearchCase { "ZwnjIsNotSkipped", "\u0626\u0647\u0644", {} },
+        SearchCase { "PlainLetterFindsNoAccentedOne", "e", {} },
+        SearchCase { "LetterWithItsMark", "\u0628\u064e", { 7 } },
+        SearchCase { "LetterDoesNotFindItWithAMark", "\u0628\u0631", {} },
+        SearchCase { "MarkAloneFindsNoLetterWithIt", "\u064e", {} }),
     [](const testing::TestParamInfo<SearchCase>& row) { return std::string(row.param.name); });
+
+TEST_F(MasterFixture, TheFilteredListRefersToTheGlossarysOwnEntries)
+{
+    useGlossary(terms);
+    launch(kit::UserInterfaceIdiom::Pad);
+    bar()->beginEditing();
+    bar()->typeText("dna");
+    const DefKuArray& all = master()->defsArray;
+    EXPECT_EQ(master()->filtteredDefs, (DefKuArray { all[1], all[5] }));
+    // Narrower, then wider again: the list follows, still made of the same entries.
+    bar()->typeText("x");
+    EXPECT_TRUE(master()->filtteredDefs.empty());
+    bar()->replaceText("d");
+    EXPECT_EQ(master()->filtteredDefs, (DefKuArray { all[1], all[5] }));
+    bar()->replaceText("dna");
+    EXPECT_EQ(master()->filtteredDefs, (DefKuArray { all[1], all[5] }));
+}
 
 TEST_F(MasterFixture, WhichListShowsFollowsTheSearchState)
 {
