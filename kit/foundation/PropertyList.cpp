@@ -289,6 +289,25 @@ bool readFile(const std::string& path, std::string& bytes, std::string& reason)
     return true;
 }
 
+// The file that a path names once its symbolic links are followed (a link's text is relative to its folder);
+// the path itself when it is no link. A loop of links ends after a bounded number of steps.
+std::string followSymbolicLinks(std::string path)
+{
+    for (int step = 0; step < 40; ++step) {
+        std::string link(PATH_MAX, '\0');
+        ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= link.size())
+            return path;
+        link.resize(static_cast<std::size_t>(length));
+        if (link.front() != '/') {
+            auto slash = path.rfind('/');
+            link = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+        }
+        path = std::move(link);
+    }
+    return path;
+}
+
 } // namespace
 
 PlistReadResult readPropertyList(std::string_view bytes)
@@ -393,18 +412,27 @@ bool writePropertyListFile(const PlistValue& value, const std::string& path, Pli
         return fail("cannot encode the property list");
 
     // A temporary file beside the target, renamed over it once complete: readers see the old file or the
-    // new one, never a part.
+    // new one, never a part. A symbolic link is followed, so that the file it names is replaced and the link
+    // stays; the new file keeps the old one's permissions.
+    const std::string target = followSymbolicLinks(path);
+    struct stat old { };
+    bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     static std::atomic<unsigned> counter { 0 };
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temporary = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0)
         return fail("cannot create " + temporary + ": " + systemError(errno));
+    if (replacing) {
+        // The owner can only be kept by a privileged writer; a failure leaves the writer's own.
+        [[maybe_unused]] int ignored = ::fchown(fd, old.st_uid, old.st_gid);
+        ::fchmod(fd, old.st_mode & 07777);
+    }
     bool written = writeAll(fd, bytes.data(), bytes.size());
     int writeErrno = errno;
     written = written && ::fsync(fd) == 0;
@@ -418,10 +446,10 @@ bool writePropertyListFile(const PlistValue& value, const std::string& path, Pli
         ::unlink(temporary.c_str());
         return fail("cannot write " + temporary + ": " + systemError(writeErrno));
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         int renameErrno = errno;
         ::unlink(temporary.c_str());
-        return fail("cannot replace " + path + ": " + systemError(renameErrno));
+        return fail("cannot replace " + target + ": " + systemError(renameErrno));
     }
     return true;
 }
