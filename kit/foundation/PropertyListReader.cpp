@@ -147,6 +147,11 @@ public:
 private:
     std::optional<PlistValue> readDocument()
     {
+        std::size_t first = 0;
+        while (first < m_text.size() && isSpace(m_text[first]))
+            ++first;
+        if (first == m_text.size() || m_text[first] != '<')
+            return failed("not a property list (neither XML nor binary)");
         if (!skipProlog())
             return std::nullopt;
         Tag tag;
