@@ -14,52 +14,60 @@ namespace {
 
 const std::string depthReason = "arrays and dictionaries nest deeper than " + std::to_string(maxDepth) + " levels";
 
-void appendUtf8(std::string& out, char32_t code)
+// Writes one code point as UTF-8 at `out`; answers the end.
+char* putUtf8(char* out, char32_t code)
 {
     if (code < 0x80) {
-        out += static_cast<char>(code);
+        *out++ = static_cast<char>(code);
     } else if (code < 0x800) {
-        out += static_cast<char>(0xc0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3f));
+        *out++ = static_cast<char>(0xc0 | (code >> 6));
+        *out++ = static_cast<char>(0x80 | (code & 0x3f));
     } else if (code < 0x10000) {
-        out += static_cast<char>(0xe0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
+        *out++ = static_cast<char>(0xe0 | (code >> 12));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+        *out++ = static_cast<char>(0x80 | (code & 0x3f));
     } else {
-        out += static_cast<char>(0xf0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
+        *out++ = static_cast<char>(0xf0 | (code >> 18));
+        *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+        *out++ = static_cast<char>(0x80 | (code & 0x3f));
     }
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t code)
+{
+    char buffer[4];
+    out.append(buffer, putUtf8(buffer, code));
 }
 
 // UTF-16 code units to UTF-8; a surrogate without its partner becomes U+FFFD. NUL stays a character.
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
 {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    auto unit = [&](std::size_t at) {
-        auto first = static_cast<unsigned char>(bytes[at]);
-        auto second = static_cast<unsigned char>(bytes[at + 1]);
+    auto unit = [&](std::size_t index) {
+        auto first = static_cast<unsigned char>(bytes[2 * index]);
+        auto second = static_cast<unsigned char>(bytes[2 * index + 1]);
         return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
     };
-    std::size_t units = bytes.size() / 2;
+    const std::size_t units = bytes.size() / 2;
+    // At most three bytes a unit: a pair of units makes four.
+    std::string text(3 * units, '\0');
+    char* out = text.data();
     for (std::size_t i = 0; i < units; ++i) {
-        char16_t code = unit(2 * i);
+        char16_t code = unit(i);
         if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code >= 0xd800 && code < 0xdc00 && i + 1 < units && unit(2 * i + 2) >= 0xdc00
-            && unit(2 * i + 2) < 0xe000) {
-            char16_t low = unit(2 * i + 2);
-            appendUtf8(out, 0x10000 + ((static_cast<char32_t>(code) - 0xd800) << 10) + (low - 0xdc00));
+            *out++ = static_cast<char>(code);
+        } else if (code < 0xd800 || code >= 0xe000) {
+            out = putUtf8(out, code);
+        } else if (code < 0xdc00 && i + 1 < units && unit(i + 1) >= 0xdc00 && unit(i + 1) < 0xe000) {
+            out = putUtf8(out, 0x10000 + ((static_cast<char32_t>(code) - 0xd800) << 10) + (unit(i + 1) - 0xdc00));
             ++i;
-        } else if (code >= 0xd800 && code < 0xe000) {
-            appendUtf8(out, 0xfffd);
         } else {
-            appendUtf8(out, code);
+            out = putUtf8(out, 0xfffd);
         }
     }
-    return out;
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return text;
 }
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian), after Howard Hinnant's algorithm.
@@ -604,7 +612,8 @@ private:
         std::uint64_t table = bigEndian(trailer + 24, 8);
         std::uint64_t end = m_bytes.size() - trailerSize;
         if (m_offsetSize < 1 || m_offsetSize > 8 || m_referenceSize < 1 || m_referenceSize > 8 || m_count == 0
-            || m_top >= m_count || table < binaryMagic.size() || table > end || m_count > (end - table) / m_offsetSize)
+            || m_top >= m_count || table < binaryMagic.size() || table > end || m_count > (end - table) / m_offsetSize
+            || m_count > table - binaryMagic.size())
             return fail("the trailer is damaged (or the file is truncated)");
         m_table = static_cast<std::size_t>(table);
         return true;

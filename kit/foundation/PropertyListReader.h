@@ -18,7 +18,9 @@ namespace kit::plist_reading {
 constexpr std::size_t maxDepth = 256;
 // A binary file may share objects (one text under many references), but the tree it stands for may hold at
 // most this many values per object and reference of the file, so memory stays in proportion to its size.
-constexpr std::uint64_t expansionFactor = 16;
+// Writers share texts, numbers and dates only, so a tree that shares no array or dictionary needs at most one
+// value per object and reference; the rest is slack for writers that share more.
+constexpr std::uint64_t expansionFactor = 4;
 // Larger files are refused before they are read.
 constexpr std::uint64_t maxFileSize = std::uint64_t { 256 } << 20;
 

@@ -49,8 +49,8 @@ const std::vector<Refusal>& refusals()
         { "XML nested 200000 deep", xmlNestedArrays(200'000), "nest deeper than 256 levels" },
         { "binary nested 100000 deep", binaryNestedArrays(100'000), "nest deeper than 256 levels" },
         { "binary nested 60000 deep", binaryNestedArrays(60'000), "nest deeper than 256 levels" },
-        { "binary bomb 40 levels", binaryExpansionBomb(40), "expand to more than 16 values" },
-        { "binary bomb 60 levels", binaryExpansionBomb(60), "expand to more than 16 values" },
+        { "binary bomb 40 levels", binaryExpansionBomb(40), "expand to more than 4 values" },
+        { "binary bomb 60 levels", binaryExpansionBomb(60), "expand to more than 4 values" },
         { "not a property list", std::string("\x01\xfe not a plist \x00\xff", 17), "not a property list" },
     };
     return rows;

@@ -35,6 +35,15 @@ PlistValue nested(std::size_t depth)
     return value;
 }
 
+// The value of binaryExpansionBomb(levels): each array holds two copies of the next.
+PlistValue doubled(std::size_t levels)
+{
+    PlistValue value = "x";
+    for (std::size_t i = 0; i < levels; ++i)
+        value = PlistValue::Array { value, value };
+    return value;
+}
+
 const std::string textsXml = xmlGlossary({ { "Atom", kurdishWithZwnj, "a < b & " + emoji, "https://x/a.png" } });
 const PlistValue texts = PlistValue::Array { PlistValue::Dictionary { { "english", "Atom" },
     { "kurdi", kurdishWithZwnj }, { "textDetail", "a < b & " + emoji }, { "webImage", "https://x/a.png" } } };
@@ -61,16 +70,11 @@ const std::vector<ReaderCase>& readerCases()
         { "binary one level deeper", binaryNestedArrays(maxDepth + 1), std::nullopt, "nest deeper than 256 levels" },
         { "binary nested 60000 deep", binaryNestedArrays(60'000), std::nullopt, "nest deeper than 256 levels" },
         { "binary nested 100000 deep", binaryNestedArrays(100'000), std::nullopt, "nest deeper than 256 levels" },
-        { "binary sharing within the limit", binaryExpansionBomb(4),
-            PlistValue::Array {
-                PlistValue::Array {
-                    PlistValue::Array { PlistValue::Array { "x", "x" }, PlistValue::Array { "x", "x" } },
-                    PlistValue::Array { PlistValue::Array { "x", "x" }, PlistValue::Array { "x", "x" } } },
-                PlistValue::Array {
-                    PlistValue::Array { PlistValue::Array { "x", "x" }, PlistValue::Array { "x", "x" } },
-                    PlistValue::Array { PlistValue::Array { "x", "x" }, PlistValue::Array { "x", "x" } } } } },
-        { "binary bomb 40 levels", binaryExpansionBomb(40), std::nullopt, "expand to more than 16 values" },
-        { "binary bomb 60 levels", binaryExpansionBomb(60), std::nullopt, "expand to more than 16 values" },
+        // 6 objects and 10 references allow 64 values; the tree holds 63, one level more 127.
+        { "binary sharing at the limit", binaryExpansionBomb(5), doubled(5) },
+        { "binary sharing one level more", binaryExpansionBomb(6), std::nullopt, "expand to more than 4 values" },
+        { "binary bomb 40 levels", binaryExpansionBomb(40), std::nullopt, "expand to more than 4 values" },
+        { "binary bomb 60 levels", binaryExpansionBomb(60), std::nullopt, "expand to more than 4 values" },
         { "one text under many references",
             binaryPropertyList({ binaryArray(std::vector<std::uint64_t>(1000, 1)), binaryString("same") }),
             PlistValue(PlistValue::Array(1000, "same")) },
