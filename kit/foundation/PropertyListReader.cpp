@@ -124,6 +124,15 @@ XmlEncoding detectEncoding(std::string_view& bytes)
     return XmlEncoding::Utf8;
 }
 
+// "<name>" or "</name>" for a message, the name cut short.
+std::string element(std::string_view name, bool closing = false)
+{
+    std::string text(closing ? "</" : "<");
+    text.append(name.substr(0, 32));
+    text += '>';
+    return text;
+}
+
 struct Tag {
     std::string_view name;
     bool closing = false;
@@ -198,14 +207,14 @@ private:
             bool wantsKey = parent && parent->container.isDictionary() && !parent->hasKey;
             if (tag.closing) {
                 if (!parent || tag.name != (parent->container.isDictionary() ? "dict" : "array"))
-                    return failed("unexpected </" + std::string(tag.name) + ">");
+                    return failed("unexpected " + element(tag.name, true));
                 if (parent->hasKey)
                     return failed("the key \"" + parent->key + "\" has no value");
                 done = std::move(parent->container);
                 open.pop_back();
             } else if (wantsKey) {
                 if (tag.name != "key")
-                    return failed("expected <key> in a dictionary, found <" + std::string(tag.name) + ">");
+                    return failed("expected <key> in a dictionary, found " + element(tag.name));
                 if (!tag.empty && !readText(tag.name, parent->key))
                     return std::nullopt;
                 parent->hasKey = true;
@@ -257,7 +266,7 @@ private:
             return PlistValue(std::move(text));
         if (name == "true" || name == "false") {
             if (!trimmed(text).empty())
-                return failed("<" + std::string(name) + "> holds text");
+                return failed(element(name) + " holds text");
             return PlistValue(name == "true");
         }
         if (name == "integer")
@@ -270,7 +279,7 @@ private:
             return data(text);
         if (name == "key")
             return failed("a <key> outside a dictionary");
-        return failed("unknown element <" + std::string(name) + ">");
+        return failed("unknown element " + element(name));
     }
 
     std::optional<PlistValue> integer(std::string_view text)
@@ -369,7 +378,7 @@ private:
         for (;;) {
             std::size_t lt = m_text.find('<', m_pos);
             if (lt == std::string_view::npos)
-                return fail("<" + std::string(name) + "> is not closed");
+                return fail(element(name) + " is not closed");
             if (!appendCharacters(m_text.substr(m_pos, lt - m_pos), out))
                 return false;
             m_pos = lt;
@@ -388,10 +397,10 @@ private:
                 if (!readTag(tag))
                     return false;
                 if (tag.name != name)
-                    return fail("<" + std::string(name) + "> is closed by </" + std::string(tag.name) + ">");
+                    return fail(element(name) + " is closed by " + element(tag.name, true));
                 return true;
             } else {
-                return fail("an element inside <" + std::string(name) + ">");
+                return fail("an element inside " + element(name));
             }
         }
     }
@@ -464,7 +473,7 @@ private:
             ++at;
         }
         if (at >= m_text.size())
-            return fail("the element <" + std::string(tag.name.substr(0, 32)) + "> is not closed");
+            return fail("the element " + element(tag.name) + " is not closed");
         tag.empty = !tag.closing && m_text[at - 1] == '/';
         m_pos = at + 1;
         return true;
