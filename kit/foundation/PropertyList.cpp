@@ -15,7 +15,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <limits>
-#include <stdexcept>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
