@@ -51,7 +51,7 @@ bool readEntry(const kit::PlistElement& element, DefKu& record, std::string& pro
     std::string missing;
     int missingCount = 0;
     for (std::size_t i = 0; i < requiredKeys.size(); ++i) {
-        texts[i] = element.stringForKey(requiredKeys[i]);
+        texts[i] = element.takeStringForKey(requiredKeys[i]);
         if (texts[i])
             continue;
         missing += (missing.empty() ? "\"" : ", \"") + std::string(requiredKeys[i]) + "\"";
@@ -62,7 +62,7 @@ bool readEntry(const kit::PlistElement& element, DefKu& record, std::string& pro
         return false;
     }
     // "english" is optional: a value of another type counts as absent.
-    record.english = element.stringForKey("english");
+    record.english = element.takeStringForKey("english");
     record.kurdi = std::move(texts[0]);
     record.textView = std::move(*texts[1]);
     record.webImage = std::move(*texts[2]);
@@ -86,7 +86,7 @@ void loadDefinitionsFromFile(const std::string& path, std::vector<DefKu>& defsAr
 {
     const std::string name = fileName(path);
     std::string problem;
-    // Element by element: only the four texts of each entry are converted, straight into its record.
+    // Element by element: the four texts of each entry are moved into its record.
     kit::PlistArrayReadResult read
         = kit::readPropertyListArrayFile(path, [&](std::size_t index, const kit::PlistElement& element) {
               // Entries are numbered from 1 in the log, as a reader of the file counts them.

@@ -36,8 +36,9 @@ MasterTableViewController::MasterTableViewController()
 MasterTableViewController::~MasterTableViewController()
 {
     // The search bar goes with this screen's members, before the table that shows it: the table lets go of it
-    // and stops asking this screen for rows first.
-    if (tableView()) {
+    // and stops asking this screen for rows first. A screen whose view never loaded has no table, and asking
+    // for one would load the view (and read the glossary) only to free it.
+    if (isViewLoaded() && tableView()) {
         tableView()->setTableHeaderView(nullptr);
         tableView()->setDataSource(nullptr);
         tableView()->setDelegate(nullptr);

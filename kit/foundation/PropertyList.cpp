@@ -1,6 +1,7 @@
 #include "kit/foundation/PropertyList.h"
 
 #include "kit/foundation/FileDescriptor.h"
+#include "kit/foundation/PropertyListReader.h"
 
 #include <plist/plist.h>
 
@@ -14,7 +15,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <limits>
-#include <stdexcept>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -61,6 +62,45 @@ PlistValue::PlistValue(Array array)
 PlistValue::PlistValue(Dictionary dictionary)
     : m_value(std::move(dictionary))
 {
+}
+
+PlistValue::~PlistValue()
+{
+    if (!holdsElements())
+        return;
+    std::vector<PlistValue> pending;
+    moveNestedInto(pending);
+    while (!pending.empty()) {
+        PlistValue last = std::move(pending.back());
+        pending.pop_back();
+        last.moveNestedInto(pending);
+    }
+}
+
+bool PlistValue::holdsElements() const
+{
+    const Array* items = array();
+    const Dictionary* entries = dictionary();
+    return (items && !items->empty()) || (entries && !entries->empty());
+}
+
+// Moves the arrays and dictionaries held here to `pending` and drops the rest, so that what is freed here
+// holds nothing nested.
+void PlistValue::moveNestedInto(std::vector<PlistValue>& pending)
+{
+    if (Array* items = array()) {
+        for (PlistValue& item : *items) {
+            if (item.holdsElements())
+                pending.push_back(std::move(item));
+        }
+        items->clear();
+    } else if (Dictionary* entries = dictionary()) {
+        for (auto& entry : *entries) {
+            if (entry.second.holdsElements())
+                pending.push_back(std::move(entry.second));
+        }
+        entries->clear();
+    }
 }
 
 PlistValue::Type PlistValue::type() const
@@ -144,107 +184,6 @@ struct NodeDeleter {
 };
 using Node = std::unique_ptr<void, NodeDeleter>;
 
-// Owns a buffer that libplist allocated with malloc (keys, iterators).
-struct MallocDeleter {
-    void operator()(void* pointer) const { std::free(pointer); }
-};
-
-PlistValue::Date dateFromNode(plist_t node)
-{
-    std::int32_t seconds = 0;
-    std::int32_t micros = 0;
-    plist_get_date_val(node, &seconds, &micros);
-    // libplist 2.2 splits a binary date before 2001 by truncating toward zero and keeps the fraction's size
-    // only, so -999.5 arrives as (-999, 500000). Whole-second dates are unaffected.
-    double fraction = static_cast<double>(micros) / 1e6;
-    double value = seconds < 0 ? seconds - std::abs(fraction) : seconds + fraction;
-    return { value };
-}
-
-// Converts a libplist tree into a value. Strings are copied once, straight from libplist's buffers; arrays
-// are reserved and walked with libplist's iterators (its indexed access is linear in older versions).
-PlistValue fromNode(plist_t node, int depth)
-{
-    if (depth > 512)
-        throw std::runtime_error("nested too deeply");
-    switch (plist_get_node_type(node)) {
-    case PLIST_STRING:
-    case PLIST_KEY: {
-        std::uint64_t length = 0;
-        const char* text = plist_get_string_ptr(node, &length);
-        if (text)
-            return std::string(text, static_cast<std::size_t>(length));
-        char* copy = nullptr; // a key node has no pointer accessor
-        plist_get_key_val(node, &copy);
-        std::unique_ptr<char, MallocDeleter> owned(copy);
-        return std::string(copy ? copy : "");
-    }
-    case PLIST_UINT: {
-        std::uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        return static_cast<std::int64_t>(value); // libplist keeps signed integers in two's complement
-    }
-    case PLIST_UID: {
-        std::uint64_t value = 0;
-        plist_get_uid_val(node, &value);
-        return static_cast<std::int64_t>(value);
-    }
-    case PLIST_REAL: {
-        double value = 0;
-        plist_get_real_val(node, &value);
-        return value;
-    }
-    case PLIST_BOOLEAN: {
-        std::uint8_t value = 0;
-        plist_get_bool_val(node, &value);
-        return value != 0;
-    }
-    case PLIST_DATE:
-        return dateFromNode(node);
-    case PLIST_DATA: {
-        std::uint64_t length = 0;
-        const char* bytes = plist_get_data_ptr(node, &length);
-        const auto* begin = reinterpret_cast<const std::uint8_t*>(bytes);
-        return bytes ? PlistValue::Data(begin, begin + length) : PlistValue::Data();
-    }
-    case PLIST_ARRAY: {
-        PlistValue::Array items;
-        items.reserve(plist_array_get_size(node));
-        plist_array_iter rawIter = nullptr;
-        plist_array_new_iter(node, &rawIter);
-        std::unique_ptr<void, MallocDeleter> iter(rawIter);
-        for (;;) {
-            plist_t item = nullptr;
-            plist_array_next_item(node, rawIter, &item);
-            if (!item)
-                break;
-            items.push_back(fromNode(item, depth + 1));
-        }
-        return items;
-    }
-    case PLIST_DICT: {
-        PlistValue::Dictionary entries;
-        plist_dict_iter rawIter = nullptr;
-        plist_dict_new_iter(node, &rawIter);
-        std::unique_ptr<void, MallocDeleter> iter(rawIter);
-        for (;;) {
-            char* rawKey = nullptr;
-            plist_t item = nullptr;
-            plist_dict_next_item(node, rawIter, &rawKey, &item);
-            std::unique_ptr<char, MallocDeleter> key(rawKey);
-            if (!item)
-                break;
-            // The first of duplicate keys wins, as in libplist's own lookup.
-            entries.try_emplace(std::string(rawKey ? rawKey : ""), fromNode(item, depth + 1));
-        }
-        return entries;
-    }
-    case PLIST_NONE:
-    default:
-        throw std::runtime_error("holds a value of unknown type");
-    }
-}
-
 plist_t toNode(const PlistValue& value)
 {
     switch (value.type()) {
@@ -303,19 +242,36 @@ std::string systemError(int code)
 // Reads a whole file; answers the reason when it cannot.
 bool readFile(const std::string& path, std::string& bytes, std::string& reason)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so that a named pipe in the file's place cannot hold the reader; it is refused below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         reason = "cannot open " + path + ": " + systemError(errno);
         return false;
     }
     struct stat info { };
-    std::size_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = path + ": not a regular file";
+        ::close(fd);
+        return false;
+    }
+    constexpr std::size_t limit = plist_reading::maxFileSize;
+    if (static_cast<std::uint64_t>(info.st_size) > limit) {
+        reason = path + ": larger than " + std::to_string(limit >> 20) + " MB";
+        ::close(fd);
+        return false;
+    }
     // One byte more than the file's size, so that the end shows without growing the buffer.
-    bytes.resize(expected + 1);
+    bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t done = 0;
     for (;;) {
-        if (done == bytes.size())
+        if (done == bytes.size()) {
+            if (done > limit) {
+                reason = path + ": larger than " + std::to_string(limit >> 20) + " MB";
+                ::close(fd);
+                return false;
+            }
             bytes.resize(bytes.size() * 2);
+        }
         ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR)
             continue;
@@ -333,62 +289,23 @@ bool readFile(const std::string& path, std::string& bytes, std::string& reason)
     return true;
 }
 
-// Parses either encoding, told apart by the binary header; answers null with the reason on failure.
-Node parse(std::string_view bytes, std::string& reason)
+// The file that a path names once its symbolic links are followed (a link's text is relative to its folder);
+// the path itself when it is no link. A loop of links ends after a bounded number of steps.
+std::string followSymbolicLinks(std::string path)
 {
-    if (bytes.empty()) {
-        reason = "the input is empty";
-        return nullptr;
+    for (int step = 0; step < 40; ++step) {
+        std::string link(PATH_MAX, '\0');
+        ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= link.size())
+            return path;
+        link.resize(static_cast<std::size_t>(length));
+        if (link.front() != '/') {
+            auto slash = path.rfind('/');
+            link = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+        }
+        path = std::move(link);
     }
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
-        reason = "the input is too large for a property list";
-        return nullptr;
-    }
-    bool binary = bytes.substr(0, binaryMagic.size()) == binaryMagic;
-    plist_t raw = nullptr;
-    auto length = static_cast<std::uint32_t>(bytes.size());
-    if (binary)
-        plist_from_bin(bytes.data(), length, &raw);
-    else
-        plist_from_xml(bytes.data(), length, &raw);
-    if (!raw)
-        reason = binary ? "not a valid binary property list (damaged or truncated)" : "not a valid XML property list";
-    return Node(raw);
-}
-
-// Reads and parses a file; answers null with the reason, which names the file, on failure.
-Node parseFile(const std::string& path, std::string& reason)
-{
-    std::string bytes;
-    if (!readFile(path, bytes, reason))
-        return nullptr;
-    Node root = parse(bytes, reason);
-    if (!root)
-        reason = path + ": " + reason;
-    return root;
-}
-
-PlistValue::Type typeOf(plist_t node)
-{
-    switch (plist_get_node_type(node)) {
-    case PLIST_UINT:
-    case PLIST_UID:
-        return PlistValue::Type::Integer;
-    case PLIST_REAL:
-        return PlistValue::Type::Real;
-    case PLIST_BOOLEAN:
-        return PlistValue::Type::Boolean;
-    case PLIST_DATE:
-        return PlistValue::Type::Date;
-    case PLIST_DATA:
-        return PlistValue::Type::Data;
-    case PLIST_ARRAY:
-        return PlistValue::Type::Array;
-    case PLIST_DICT:
-        return PlistValue::Type::Dictionary;
-    default:
-        return PlistValue::Type::String;
-    }
+    return path;
 }
 
 } // namespace
@@ -397,83 +314,66 @@ PlistReadResult readPropertyList(std::string_view bytes)
 {
     try {
         std::string reason;
-        Node root = parse(bytes, reason);
-        if (!root)
+        std::optional<PlistValue> value;
+        if (bytes.empty())
+            reason = "the input is empty";
+        else if (bytes.substr(0, binaryMagic.size()) == binaryMagic)
+            value = plist_reading::readBinary(bytes, reason);
+        else
+            value = plist_reading::readXml(bytes, reason);
+        if (!value)
             return failure(std::move(reason));
-        return { fromNode(root.get(), 0), {} };
-    } catch (const std::exception& error) {
-        return failure(std::string("the property list cannot be converted: ") + error.what());
+        return { std::move(value), {} };
+    } catch (const std::bad_alloc&) {
+        return failure("there is not enough memory to read it");
     }
 }
 
-struct PlistElementAccess {
-    static PlistElement make(plist_t node) { return PlistElement(node); }
-};
-
-PlistValue::Type PlistElement::type() const
+PlistReadResult readPropertyListFile(const std::string& path)
 {
-    return typeOf(m_node);
+    std::string bytes;
+    std::string reason;
+    if (!readFile(path, bytes, reason))
+        return failure(std::move(reason));
+    PlistReadResult result = readPropertyList(bytes);
+    if (!result.value)
+        result.error.message = path + ": " + result.error.message;
+    return result;
 }
 
-std::optional<std::string> PlistElement::stringForKey(const std::string& key) const
+std::optional<std::string> PlistElement::stringForKey(std::string_view key) const
 {
-    if (plist_get_node_type(m_node) != PLIST_DICT)
-        return std::nullopt;
-    plist_t item = plist_dict_get_item(m_node, key.c_str());
-    if (!item || plist_get_node_type(item) != PLIST_STRING)
-        return std::nullopt;
-    std::uint64_t length = 0;
-    const char* text = plist_get_string_ptr(item, &length);
-    return text ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+    const PlistValue* item = m_value->objectForKey(key);
+    const std::string* text = item ? item->string() : nullptr;
+    return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
-PlistValue PlistElement::value() const
+std::optional<std::string> PlistElement::takeStringForKey(std::string_view key) const
 {
-    return fromNode(m_node, 1);
+    PlistValue* item = m_value->objectForKey(key);
+    std::string* text = item ? item->string() : nullptr;
+    return text ? std::optional<std::string>(std::move(*text)) : std::nullopt;
 }
 
 PlistArrayReadResult readPropertyListArrayFile(const std::string& path, const PlistElementVisitor& visit)
 {
     PlistArrayReadResult result;
-    try {
-        Node root = parseFile(path, result.error.message);
-        if (!root)
-            return result;
-        result.read = true;
-        result.rootType = typeOf(root.get());
-        if (result.rootType != PlistValue::Type::Array)
-            return result;
-        plist_array_iter rawIter = nullptr;
-        plist_array_new_iter(root.get(), &rawIter);
-        std::unique_ptr<void, MallocDeleter> iter(rawIter);
-        for (std::size_t index = 0;; ++index) {
-            plist_t item = nullptr;
-            plist_array_next_item(root.get(), rawIter, &item);
-            if (!item)
-                break;
-            visit(index, PlistElementAccess::make(item));
-        }
-    } catch (const std::exception& error) {
-        result.read = false;
-        result.error.message = path + ": " + error.what();
+    PlistReadResult read = readPropertyListFile(path);
+    if (!read.value) {
+        result.error = std::move(read.error);
+        return result;
+    }
+    result.read = true;
+    result.rootType = read.value->type();
+    PlistValue::Array* elements = read.value->array();
+    if (!elements)
+        return result;
+    for (std::size_t index = 0; index < elements->size(); ++index) {
+        visit(index, PlistElement((*elements)[index]));
+        // Each element goes once visited, so that a large file is never held twice.
+        (*elements)[index] = PlistValue();
     }
     return result;
-}
-
-PlistReadResult readPropertyListFile(const std::string& path)
-{
-    try {
-        std::string bytes;
-        std::string reason;
-        if (!readFile(path, bytes, reason))
-            return failure(std::move(reason));
-        PlistReadResult result = readPropertyList(bytes);
-        if (!result.value)
-            result.error.message = path + ": " + result.error.message;
-        return result;
-    } catch (const std::exception& error) {
-        return failure(path + ": " + error.what());
-    }
 }
 
 std::string writePropertyList(const PlistValue& value, PlistFormat format)
@@ -512,18 +412,27 @@ bool writePropertyListFile(const PlistValue& value, const std::string& path, Pli
         return fail("cannot encode the property list");
 
     // A temporary file beside the target, renamed over it once complete: readers see the old file or the
-    // new one, never a part.
+    // new one, never a part. A symbolic link is followed, so that the file it names is replaced and the link
+    // stays; the new file keeps the old one's permissions.
+    const std::string target = followSymbolicLinks(path);
+    struct stat old { };
+    bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     static std::atomic<unsigned> counter { 0 };
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temporary = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0)
         return fail("cannot create " + temporary + ": " + systemError(errno));
+    if (replacing) {
+        // The owner can only be kept by a privileged writer; a failure leaves the writer's own.
+        [[maybe_unused]] int ignored = ::fchown(fd, old.st_uid, old.st_gid);
+        ::fchmod(fd, old.st_mode & 07777);
+    }
     bool written = writeAll(fd, bytes.data(), bytes.size());
     int writeErrno = errno;
     written = written && ::fsync(fd) == 0;
@@ -537,10 +446,10 @@ bool writePropertyListFile(const PlistValue& value, const std::string& path, Pli
         ::unlink(temporary.c_str());
         return fail("cannot write " + temporary + ": " + systemError(writeErrno));
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         int renameErrno = errno;
         ::unlink(temporary.c_str());
-        return fail("cannot replace " + path + ": " + systemError(renameErrno));
+        return fail("cannot replace " + target + ": " + systemError(renameErrno));
     }
     return true;
 }

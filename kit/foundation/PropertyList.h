@@ -38,6 +38,13 @@ public:
     PlistValue(Data data);             // NOLINT(google-explicit-constructor)
     PlistValue(Array array);           // NOLINT(google-explicit-constructor)
     PlistValue(Dictionary dictionary); // NOLINT(google-explicit-constructor)
+    // Nested arrays and dictionaries are freed from a list of their own, without recursion, so that no depth
+    // of nesting can exhaust the stack.
+    ~PlistValue();
+    PlistValue(const PlistValue&) = default;
+    PlistValue(PlistValue&&) = default;
+    PlistValue& operator=(const PlistValue&) = default;
+    PlistValue& operator=(PlistValue&&) = default;
 
     Type type() const;
     bool isString() const { return type() == Type::String; }
@@ -65,6 +72,9 @@ public:
     bool operator==(const PlistValue&) const;
 
 private:
+    bool holdsElements() const;
+    void moveNestedInto(std::vector<PlistValue>& pending);
+
     std::variant<std::string, std::int64_t, double, bool, Date, Data, Array, Dictionary> m_value;
 };
 
@@ -81,29 +91,31 @@ struct PlistReadResult {
     PlistError error; // meaningful only when value is empty
 };
 
-// Reads a property list in either encoding (XML or binary, told apart by its first bytes).
+// Reads a property list in either encoding (XML or binary, told apart by its first bytes). The input is
+// treated as hostile: see PropertyListReader.h for the limits on nesting, sharing and size.
 PlistReadResult readPropertyList(std::string_view bytes);
 PlistReadResult readPropertyListFile(const std::string& path);
 
-// One element of an array that readPropertyListArrayFile is reading, valid only during the visit. It converts
-// only what the reader asks for, straight from the parsed file.
+// One element of an array that readPropertyListArrayFile is reading, valid only during the visit.
 class PlistElement {
 public:
-    PlistValue::Type type() const;
-    bool isDictionary() const { return type() == PlistValue::Type::Dictionary; }
-    // For a dictionary element: the text under a key (exact, case-sensitive); empty when the key is absent,
-    // holds another type, or the element is not a dictionary.
-    std::optional<std::string> stringForKey(const std::string& key) const;
-    // The whole element as a value.
-    PlistValue value() const;
-
-private:
-    friend struct PlistElementAccess;
-    explicit PlistElement(void* node)
-        : m_node(node)
+    explicit PlistElement(PlistValue& value)
+        : m_value(&value)
     {
     }
-    void* m_node;
+    PlistValue::Type type() const { return m_value->type(); }
+    bool isDictionary() const { return m_value->isDictionary(); }
+    // For a dictionary element: the text under a key (exact, case-sensitive); empty when the key is absent,
+    // holds another type, or the element is not a dictionary.
+    std::optional<std::string> stringForKey(std::string_view key) const;
+    // The same, moving the text out of the element instead of copying it: the element is the reader's and
+    // goes after the visit.
+    std::optional<std::string> takeStringForKey(std::string_view key) const;
+    // The whole element as a value.
+    const PlistValue& value() const { return *m_value; }
+
+private:
+    PlistValue* m_value;
 };
 
 // Reads a property list file whose root is an array, element by element in file order, handing each to

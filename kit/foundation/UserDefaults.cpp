@@ -1,6 +1,7 @@
 #include "kit/foundation/UserDefaults.h"
 
 #include "kit/foundation/Bundle.h"
+#include "kit/foundation/FileDescriptor.h"
 #include "kit/foundation/Log.h"
 
 #include <cstdlib>
@@ -70,20 +71,45 @@ void UserDefaults::load()
     if (!std::filesystem::exists(m_path, error))
         return;
     PlistReadResult read = readPropertyListFile(m_path);
-    if (!read.value) {
-        NSLog("UserDefaults: " + read.error.message + "; starting with empty defaults");
+    PlistValue::Dictionary* values = read.value ? read.value->dictionary() : nullptr;
+    if (values) {
+        m_values = std::move(*values);
         return;
     }
-    PlistValue::Dictionary* values = read.value->dictionary();
-    if (!values) {
-        NSLog("UserDefaults: " + m_path + ": the root is not a dictionary; starting with empty defaults");
-        return;
+    keepAside(read.value ? m_path + ": the root is not a dictionary" : read.error.message);
+}
+
+// A file that cannot be read is never overwritten: it goes to the first free "<name>.damaged-<n>" beside it,
+// so that the user or a later version can recover it. When it cannot be moved, nothing is saved over it.
+void UserDefaults::keepAside(const std::string& problem)
+{
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::canonical(m_path, error);
+    if (error)
+        file = m_path;
+    for (int number = 1; number <= 1000; ++number) {
+        std::string aside = file.string() + ".damaged-" + std::to_string(number);
+        switch (placeUnderName(file.string(), aside)) {
+        case Placed::Done:
+            NSLog("UserDefaults: " + problem + "; moved aside to " + aside + "; starting with empty defaults");
+            return;
+        case Placed::NameTaken:
+            continue;
+        case Placed::Failed:
+            break;
+        }
+        break;
     }
-    m_values = std::move(*values);
+    m_keepFile = true;
+    NSLog("UserDefaults: " + problem + "; it cannot be moved aside, so it is kept and changes stay in memory only");
 }
 
 bool UserDefaults::save()
 {
+    if (m_keepFile) {
+        m_unsaved = true;
+        return false;
+    }
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ignored);
     PlistError error;

@@ -9,7 +9,8 @@ namespace kit {
 
 // The user's persistent settings: a dictionary of property-list values kept in memory and saved, after every
 // change, as an XML property list at <config folder>/Ruverezu/<bundle identifier>.plist. Used from the main
-// thread only.
+// thread only. A file that cannot be read is moved aside as "<file>.damaged-<n>" and the defaults start empty;
+// saving writes through a symbolic link and keeps the file's permissions.
 class UserDefaults {
 public:
     static UserDefaults& standardUserDefaults();
@@ -34,12 +35,14 @@ public:
 private:
     explicit UserDefaults(std::string path);
     void load();
+    void keepAside(const std::string& problem);
     bool save();
 
     std::string m_path;
     PlistValue::Dictionary m_values;
     bool m_unsaved = false;
     bool m_failureLogged = false;
+    bool m_keepFile = false; // the file could not be read nor moved aside: never write over it
 };
 
 } // namespace kit

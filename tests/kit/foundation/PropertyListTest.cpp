@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <tuple>
 #include <vector>
 
@@ -289,6 +290,17 @@ TEST(PropertyListFiles, AFolderIsNotAPropertyList)
     auto read = kit::readPropertyListFile(folder.path().string());
     EXPECT_FALSE(read.value);
     EXPECT_FALSE(read.error.message.empty());
+}
+
+// Opening a named pipe for reading would wait for a writer; the reader refuses it at once.
+TEST(PropertyListFiles, ANamedPipeIsRefusedWithoutWaiting)
+{
+    TestFolder folder("plist");
+    std::string path = folder.file("pipe.plist");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto read = kit::readPropertyListFile(path);
+    EXPECT_FALSE(read.value);
+    EXPECT_EQ(read.error.message, path + ": not a regular file");
 }
 
 std::vector<std::string> folderListing(const fs::path& folder)

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -125,18 +126,24 @@ void PrintTo(const DamagedFile& row, std::ostream* out)
 
 class UserDefaultsDamagedFile : public UserDefaultsTest, public ::testing::WithParamInterface<DamagedFile> { };
 
-TEST_P(UserDefaultsDamagedFile, GivesEmptyDefaultsLogsOnceAndKeepsTheFileUntilTheNextSave)
+// The damaged file goes to "<file>.damaged-<n>", never over an earlier one, and the defaults start empty.
+TEST_P(UserDefaultsDamagedFile, IsMovedAsideWithOneLineAndNewDefaultsAreSaved)
 {
     std::string path = defaults().filePath();
     fs::create_directories(fs::path(path).parent_path());
+    writeBytes(path + ".damaged-1", "an earlier damaged file");
     writeBytes(path, GetParam().bytes);
     relaunch();
 
     testing_support::LogCapture log;
     EXPECT_EQ(defaults().objectForKey("AppleLanguages"), nullptr);
     ASSERT_EQ(log.platformLog().size(), 1u);
-    EXPECT_NE(log.platformLog()[0].find(path), std::string::npos) << log.platformLog()[0];
-    EXPECT_EQ(readBytes(path), GetParam().bytes);
+    const std::string& line = log.platformLog()[0];
+    EXPECT_NE(line.find(path + ":"), std::string::npos) << line;
+    EXPECT_NE(line.find("moved aside to " + path + ".damaged-2"), std::string::npos) << line;
+    EXPECT_EQ(readBytes(path + ".damaged-2"), GetParam().bytes);
+    EXPECT_EQ(readBytes(path + ".damaged-1"), "an earlier damaged file");
+    EXPECT_FALSE(fs::exists(path));
 
     defaults().setObject("ar", "language");
     relaunch();
@@ -149,6 +156,49 @@ INSTANTIATE_TEST_SUITE_P(Files, UserDefaultsDamagedFile,
         DamagedFile { "truncated", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>" },
         DamagedFile { "root_is_an_array", kit::writePropertyList(PlistValue::Array { "x" }, kit::PlistFormat::Xml) }),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(UserDefaultsTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver)
+{
+    // Every name for an aside file is taken.
+    std::string path = defaults().filePath();
+    fs::create_directories(fs::path(path).parent_path());
+    for (int number = 1; number <= 1000; ++number)
+        writeBytes(path + ".damaged-" + std::to_string(number), "taken");
+    writeBytes(path, "damaged");
+    relaunch();
+
+    testing_support::LogCapture log;
+    defaults().setObject("ar", "language");
+    EXPECT_EQ(readBytes(path), "damaged");
+    ASSERT_EQ(log.platformLog().size(), 1u);
+    EXPECT_NE(log.platformLog()[0].find("cannot be moved aside"), std::string::npos) << log.platformLog()[0];
+    EXPECT_EQ(*defaults().objectForKey("language"), PlistValue("ar"));
+    EXPECT_FALSE(defaults().synchronize());
+}
+
+// Saving replaces the file that a symbolic link names, keeps the link and keeps the file's permissions.
+TEST_F(UserDefaultsTest, SavingWritesThroughALinkAndKeepsThePermissions)
+{
+    std::string path = defaults().filePath();
+    fs::create_directories(fs::path(path).parent_path());
+    testing_support::TestFolder elsewhere("defaults");
+    std::string target = elsewhere.file("kept-elsewhere.plist");
+    ASSERT_TRUE(kit::writePropertyListFile(PlistValue::Dictionary { { "old", 1 } }, target, kit::PlistFormat::Xml));
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(target, path);
+    relaunch();
+
+    EXPECT_EQ(*defaults().objectForKey("old"), PlistValue(1));
+    defaults().setObject(PlistValue::Array { "ar" }, "AppleLanguages");
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::read_symlink(path), target);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    kit::PlistReadResult file = kit::readPropertyListFile(target);
+    ASSERT_TRUE(file.value) << file.error.message;
+    EXPECT_EQ(*file.value,
+        PlistValue(PlistValue::Dictionary { { "AppleLanguages", PlistValue::Array { "ar" } }, { "old", 1 } }));
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(target).parent_path()), fs::directory_iterator()), 1);
+}
 
 TEST_F(UserDefaultsTest, AFailedSaveIsLoggedOnceAndTheValueStaysInMemory)
 {
