@@ -130,7 +130,7 @@ TEST_P(GlossaryFile, TheAppStartsSaysOneLineForARefusalAndKeepsEveryGoodEntry)
 
     std::vector<std::string> lines = launchAndCollectLinesAbout("Defs-Ku.plist");
     ASSERT_NE(master(), nullptr);
-    const std::vector<DefKu>& loaded = master()->defsArray;
+    const DefKuArray& loaded = master()->defsArray;
     if (row.reason) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(row.reason), std::string::npos) << lines[0];
@@ -142,10 +142,10 @@ TEST_P(GlossaryFile, TheAppStartsSaysOneLineForARefusalAndKeepsEveryGoodEntry)
     ASSERT_EQ(loaded.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(loaded[i].english, expected[i][0]);
-        EXPECT_EQ(loaded[i].kurdi, expected[i][1]);
-        EXPECT_EQ(loaded[i].textView, expected[i][2]);
-        EXPECT_EQ(loaded[i].webImage, expected[i][3]);
+        EXPECT_EQ(loaded[i]->english, expected[i][0]);
+        EXPECT_EQ(loaded[i]->kurdi, expected[i][1]);
+        EXPECT_EQ(loaded[i]->textView, expected[i][2]);
+        EXPECT_EQ(loaded[i]->webImage, expected[i][3]);
     }
 }
 
