@@ -1,6 +1,8 @@
 #include "kit/messages/MailComposeViewController.h"
 
-#include "kit/messages/ComposeSupport.h"
+#include "kit/messages/ComposerSheet.h"
+#include "kit/messages/Drafts.h"
+#include "kit/messages/MessageLinks.h"
 #include "kit/qt/Convert.h"
 #include "kit/ui/View.h"
 

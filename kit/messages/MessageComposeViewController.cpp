@@ -1,6 +1,7 @@
 #include "kit/messages/MessageComposeViewController.h"
 
-#include "kit/messages/ComposeSupport.h"
+#include "kit/messages/ComposerSheet.h"
+#include "kit/messages/MessageLinks.h"
 #include "kit/qt/Convert.h"
 #include "kit/ui/View.h"
 

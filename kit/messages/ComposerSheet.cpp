@@ -1,0 +1,152 @@
+#include "kit/messages/ComposerSheet.h"
+
+#include "kit/qt/Convert.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/ViewController.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kit::compose {
+namespace {
+
+// A field lays out by its own text: the first strong character decides, an empty field follows the app.
+void followTextDirection(QWidget* widget, const QString& text)
+{
+    bool hasStrong = false;
+    for (QChar c : text) {
+        auto direction = c.direction();
+        if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
+            hasStrong = true;
+            break;
+        }
+    }
+    if (!hasStrong)
+        widget->setLayoutDirection(QGuiApplication::layoutDirection());
+    else
+        widget->setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+// Programmatic text changes are not the user's edits.
+const char* const quietProperty = "kitComposeQuiet";
+
+template<typename Widget>
+void setQuietly(Widget* widget, const std::string& text, void (Widget::*setText)(const QString&))
+{
+    widget->setProperty(quietProperty, true);
+    QString value = qt::toQString(text);
+    (widget->*setText)(value);
+    followTextDirection(widget, value);
+    widget->setProperty(quietProperty, false);
+}
+
+QPushButton* makeButton(QWidget* parent, const ButtonDescription& description, bool bold)
+{
+    auto* button = new QPushButton(qt::toQString(description.title), parent);
+    button->setObjectName(qt::toQString(description.objectName));
+    button->setFlat(true);
+    QFont font = button->font();
+    font.setBold(bold);
+    button->setFont(font);
+    auto tapped = description.tapped;
+    // The tap runs once the click is over: the delegate may close the sheet and so delete this button.
+    QObject::connect(button, &QPushButton::clicked, button, [tapped] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [tapped] { tapped(); }, Qt::QueuedConnection);
+    });
+    return button;
+}
+
+} // namespace
+
+ModalPresentationStyle sheetPresentationStyle()
+{
+    return Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad ? ModalPresentationStyle::FormSheet
+                                                                                   : ModalPresentationStyle::FullScreen;
+}
+
+Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescription& cancel,
+    const std::vector<ButtonDescription>& buttons, std::vector<FieldDescription> fields, const std::string& bodyText,
+    std::function<void(const std::string&)> bodyChanged)
+{
+    Sheet sheet;
+    sheet.root = new QWidget(parent);
+    sheet.root->setObjectName(QStringLiteral("composeSheet"));
+    sheet.root->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(sheet.root);
+    column->setContentsMargins(12, 8, 12, 12);
+    column->setSpacing(6);
+
+    auto* bar = new QHBoxLayout;
+    sheet.cancel = makeButton(sheet.root, cancel, false);
+    bar->addWidget(sheet.cancel);
+    auto* heading = new QLabel(qt::toQString(title), sheet.root);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setAlignment(Qt::AlignCenter);
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    bar->addWidget(heading, 1);
+    for (const auto& description : buttons) {
+        sheet.buttons.push_back(makeButton(sheet.root, description, &description == &buttons.back()));
+        bar->addWidget(sheet.buttons.back());
+    }
+    column->addLayout(bar);
+
+    for (auto& description : fields) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(qt::toQString(description.label), sheet.root);
+        label->setTextFormat(Qt::PlainText);
+        row->addWidget(label);
+        auto* field = new QLineEdit(sheet.root);
+        field->setObjectName(qt::toQString(description.objectName));
+        setFieldText(field, description.text);
+        auto changed = std::move(description.changed);
+        QObject::connect(field, &QLineEdit::textChanged, field, [field, changed](const QString& text) {
+            followTextDirection(field, text);
+            if (!field->property(quietProperty).toBool() && changed)
+                changed(qt::toStdString(text));
+        });
+        row->addWidget(field, 1);
+        column->addLayout(row);
+        sheet.fields.push_back(field);
+    }
+
+    sheet.body = new QPlainTextEdit(sheet.root);
+    sheet.body->setObjectName(QStringLiteral("bodyField"));
+    setBodyText(sheet.body, bodyText);
+    QPlainTextEdit* body = sheet.body;
+    QObject::connect(body, &QPlainTextEdit::textChanged, body, [body, bodyChanged] {
+        QString text = body->toPlainText();
+        followTextDirection(body, text);
+        if (!body->property(quietProperty).toBool() && bodyChanged)
+            bodyChanged(qt::toStdString(text));
+    });
+    column->addWidget(sheet.body, 1);
+    return sheet;
+}
+
+void fillView(QWidget* rootWidget, const Sheet& sheet)
+{
+    auto* layout = new QVBoxLayout(rootWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sheet.root);
+}
+
+void setFieldText(QLineEdit* field, const std::string& text)
+{
+    setQuietly(field, text, &QLineEdit::setText);
+}
+
+void setBodyText(QPlainTextEdit* body, const std::string& text)
+{
+    setQuietly(body, text, &QPlainTextEdit::setPlainText);
+}
+
+} // namespace kit::compose

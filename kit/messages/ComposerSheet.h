@@ -1,0 +1,54 @@
+#pragma once
+
+// kit-internal: the sheet the mail and text-message composers draw. It names Qt widgets only by forward
+// declaration.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace kit {
+enum class ModalPresentationStyle : int;
+} // namespace kit
+
+namespace kit::compose {
+
+// How a composer is presented: a sheet in the middle of a tablet's window; the whole screen on a phone.
+ModalPresentationStyle sheetPresentationStyle();
+
+// The sheet's widgets: a top bar with Cancel, a title and the other buttons, then labelled line fields, then
+// the body. Each field lays out by its own text's first strong character, so right-to-left text reads
+// right to left.
+struct Sheet {
+    QWidget* root = nullptr;
+    QPushButton* cancel = nullptr;
+    std::vector<QPushButton*> buttons;
+    std::vector<QLineEdit*> fields;
+    QPlainTextEdit* body = nullptr;
+};
+struct FieldDescription {
+    std::string label;
+    std::string objectName;
+    std::string text;
+    std::function<void(const std::string&)> changed; // the user's edits
+};
+struct ButtonDescription {
+    std::string title;
+    std::string objectName;
+    std::function<void()> tapped; // runs after the click has finished, so it may close the sheet
+};
+Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescription& cancel,
+    const std::vector<ButtonDescription>& buttons, std::vector<FieldDescription> fields, const std::string& bodyText,
+    std::function<void(const std::string&)> bodyChanged);
+// Makes the sheet fill the screen's root widget, following its size.
+void fillView(QWidget* rootWidget, const Sheet& sheet);
+// Puts text into a field or the body without reporting it as the user's edit.
+void setFieldText(QLineEdit* field, const std::string& text);
+void setBodyText(QPlainTextEdit* body, const std::string& text);
+
+} // namespace kit::compose
