@@ -87,6 +87,7 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
     sheet.cancel = makeButton(sheet.root, cancel, false);
     bar->addWidget(sheet.cancel);
     auto* heading = new QLabel(qt::toQString(title), sheet.root);
+    heading->setObjectName(QStringLiteral("composeTitle"));
     heading->setTextFormat(Qt::PlainText);
     heading->setAlignment(Qt::AlignCenter);
     QFont headingFont = heading->font();
@@ -102,6 +103,7 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
     for (auto& description : fields) {
         auto* row = new QHBoxLayout;
         auto* label = new QLabel(qt::toQString(description.label), sheet.root);
+        label->setObjectName(qt::toQString(description.objectName + "Label"));
         label->setTextFormat(Qt::PlainText);
         row->addWidget(label);
         auto* field = new QLineEdit(sheet.root);

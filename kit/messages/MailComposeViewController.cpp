@@ -6,6 +6,7 @@
 #include "kit/qt/Convert.h"
 #include "kit/ui/View.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -131,7 +132,8 @@ void MailComposeViewController::tapSend()
         m_delegate->didFinishWithResult(*this, MailComposeResult::Sent, std::nullopt);
     else
         m_delegate->didFinishWithResult(*this, MailComposeResult::Failed,
-            Error(mailComposeErrorDomain, sendFailedCode, "No mail application took the message."));
+            Error(mailComposeErrorDomain, sendFailedCode,
+                qt::toStdString(QCoreApplication::translate("kit", "No mail application took the message."))));
 }
 
 void MailComposeViewController::tapSave()
@@ -148,7 +150,8 @@ void MailComposeViewController::tapSave()
         m_delegate->didFinishWithResult(*this, MailComposeResult::Saved, std::nullopt);
     else
         m_delegate->didFinishWithResult(*this, MailComposeResult::Failed,
-            Error(mailComposeErrorDomain, saveFailedCode, "The draft could not be saved."));
+            Error(mailComposeErrorDomain, saveFailedCode,
+                qt::toStdString(QCoreApplication::translate("kit", "The draft could not be saved."))));
 }
 
 void MailComposeViewController::tapCancel()
@@ -186,18 +189,23 @@ void MailComposeViewController::loadView()
     };
     Impl& impl = *m_impl;
     std::vector<compose::FieldDescription> fields = {
-        { "To:", "toField", compose::joinRecipients(impl.to),
+        { qt::toStdString(QCoreApplication::translate("kit", "To:")), "toField", compose::joinRecipients(impl.to),
             [&impl](const std::string& text) { impl.to = compose::splitRecipients(text); } },
-        { "Cc:", "ccField", compose::joinRecipients(impl.cc),
+        { qt::toStdString(QCoreApplication::translate("kit", "Cc:")), "ccField", compose::joinRecipients(impl.cc),
             [&impl](const std::string& text) { impl.cc = compose::splitRecipients(text); } },
-        { "Bcc:", "bccField", compose::joinRecipients(impl.bcc),
+        { qt::toStdString(QCoreApplication::translate("kit", "Bcc:")), "bccField", compose::joinRecipients(impl.bcc),
             [&impl](const std::string& text) { impl.bcc = compose::splitRecipients(text); } },
-        { "Subject:", "subjectField", impl.subject, [&impl](const std::string& text) { impl.subject = text; } },
+        { qt::toStdString(QCoreApplication::translate("kit", "Subject:")), "subjectField", impl.subject,
+            [&impl](const std::string& text) { impl.subject = text; } },
     };
-    impl.sheet = compose::buildSheet(view()->widget(), impl.subject.empty() ? "New Message" : impl.subject,
-        { "Cancel", "cancelButton", act(&MailComposeViewController::tapCancel) },
-        { { "Save", "saveButton", act(&MailComposeViewController::tapSave) },
-            { "Send", "sendButton", act(&MailComposeViewController::tapSend) } },
+    impl.sheet = compose::buildSheet(view()->widget(),
+        impl.subject.empty() ? qt::toStdString(QCoreApplication::translate("kit", "New Message")) : impl.subject,
+        { qt::toStdString(QCoreApplication::translate("kit", "Cancel")), "cancelButton",
+            act(&MailComposeViewController::tapCancel) },
+        { { qt::toStdString(QCoreApplication::translate("kit", "Save")), "saveButton",
+              act(&MailComposeViewController::tapSave) },
+            { qt::toStdString(QCoreApplication::translate("kit", "Send")), "sendButton",
+                act(&MailComposeViewController::tapSend) } },
         std::move(fields), impl.body, [&impl](const std::string& text) { impl.body = text; });
     compose::fillView(view()->widget(), impl.sheet);
 }

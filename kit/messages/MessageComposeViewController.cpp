@@ -5,6 +5,7 @@
 #include "kit/qt/Convert.h"
 #include "kit/ui/View.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -94,13 +95,17 @@ void MessageComposeViewController::loadView()
     };
     Impl& impl = *m_impl;
     std::vector<compose::FieldDescription> fields = {
-        { "To:", "toField", compose::joinRecipients(impl.recipients),
+        { qt::toStdString(QCoreApplication::translate("kit", "To:")), "toField",
+            compose::joinRecipients(impl.recipients),
             [&impl](const std::string& text) { impl.recipients = compose::splitRecipients(text); } },
     };
-    impl.sheet = compose::buildSheet(view()->widget(), "New Message",
-        { "Cancel", "cancelButton", act(&MessageComposeViewController::tapCancel) },
-        { { "Send", "sendButton", act(&MessageComposeViewController::tapSend) } }, std::move(fields), impl.body,
-        [&impl](const std::string& text) { impl.body = text; });
+    impl.sheet
+        = compose::buildSheet(view()->widget(), qt::toStdString(QCoreApplication::translate("kit", "New Message")),
+            { qt::toStdString(QCoreApplication::translate("kit", "Cancel")), "cancelButton",
+                act(&MessageComposeViewController::tapCancel) },
+            { { qt::toStdString(QCoreApplication::translate("kit", "Send")), "sendButton",
+                act(&MessageComposeViewController::tapSend) } },
+            std::move(fields), impl.body, [&impl](const std::string& text) { impl.body = text; });
     compose::fillView(view()->widget(), impl.sheet);
 }
 

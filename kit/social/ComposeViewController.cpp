@@ -4,6 +4,7 @@
 #include "kit/ui/Font.h"
 #include "kit/ui/View.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -155,12 +156,15 @@ void ComposeViewController::loadView()
     column->setContentsMargins(12, 8, 12, 12);
     column->setSpacing(8);
 
-    // The header: Cancel, the service's name, Post. Buttons keep their places in either direction.
+    // The header: Cancel at the leading side, the service's name, Post at the trailing side; it mirrors with
+    // the app's layout direction, as the platform's sheet does.
     auto* header = new QWidget(m_impl->box);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), header);
-    auto* post = new QPushButton(QStringLiteral("Post"), header);
+    auto* cancel = new QPushButton(QCoreApplication::translate("kit", "Cancel"), header);
+    auto* post = new QPushButton(QCoreApplication::translate("kit", "Post"), header);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    post->setObjectName(QStringLiteral("postButton"));
     auto* name = new QLabel(serviceName(m_serviceType), header);
     name->setAlignment(Qt::AlignCenter);
     name->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
@@ -176,6 +180,7 @@ void ComposeViewController::loadView()
     column->addWidget(header);
 
     m_impl->editor = new QPlainTextEdit(qt::toQString(m_text), m_impl->box);
+    m_impl->editor->setObjectName(QStringLiteral("postText"));
     m_impl->editor->setFont(qt::toQFont(*Font::systemFontOfSize(16)));
     m_impl->editor->setMinimumHeight(110);
     m_impl->editor->setFrameShape(QFrame::NoFrame);
