@@ -1,11 +1,11 @@
 #include "kit/messages/ComposerSheet.h"
 
 #include "kit/qt/Convert.h"
+#include "kit/qt/TextEditing.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ViewController.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,23 +16,6 @@
 namespace kit::compose {
 namespace {
 
-// A field lays out by its own text: the first strong character decides, an empty field follows the app.
-void followTextDirection(QWidget* widget, const QString& text)
-{
-    bool hasStrong = false;
-    for (QChar c : text) {
-        auto direction = c.direction();
-        if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
-            hasStrong = true;
-            break;
-        }
-    }
-    if (!hasStrong)
-        widget->setLayoutDirection(QGuiApplication::layoutDirection());
-    else
-        widget->setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-}
-
 // Programmatic text changes are not the user's edits.
 const char* const quietProperty = "kitComposeQuiet";
 
@@ -42,7 +25,7 @@ void setQuietly(Widget* widget, const std::string& text, void (Widget::*setText)
     widget->setProperty(quietProperty, true);
     QString value = qt::toQString(text);
     (widget->*setText)(value);
-    followTextDirection(widget, value);
+    qt::followTextDirection(widget, value);
     widget->setProperty(quietProperty, false);
 }
 
@@ -111,7 +94,7 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
         setFieldText(field, description.text);
         auto changed = std::move(description.changed);
         QObject::connect(field, &QLineEdit::textChanged, field, [field, changed](const QString& text) {
-            followTextDirection(field, text);
+            qt::followTextDirection(field, text);
             if (!field->property(quietProperty).toBool() && changed)
                 changed(qt::toStdString(text));
         });
@@ -126,7 +109,7 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
     QPlainTextEdit* body = sheet.body;
     QObject::connect(body, &QPlainTextEdit::textChanged, body, [body, bodyChanged] {
         QString text = body->toPlainText();
-        followTextDirection(body, text);
+        qt::followTextDirection(body, text);
         if (!body->property(quietProperty).toBool() && bodyChanged)
             bodyChanged(qt::toStdString(text));
     });

@@ -1,6 +1,7 @@
 #include "kit/social/ComposeViewController.h"
 
 #include "kit/qt/Convert.h"
+#include "kit/qt/TextEditing.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/View.h"
 
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace kit {
@@ -184,12 +184,8 @@ void ComposeViewController::loadView()
     m_impl->editor->setFont(qt::toQFont(*Font::systemFontOfSize(16)));
     m_impl->editor->setMinimumHeight(110);
     m_impl->editor->setFrameShape(QFrame::NoFrame);
-    // The post keeps the direction of its own first strong character, whatever the app's direction.
-    m_impl->editor->document()->setDefaultTextOption([&] {
-        QTextOption option = m_impl->editor->document()->defaultTextOption();
-        option.setTextDirection(qt::toQString(m_text).isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-        return option;
-    }());
+    // The post reads in the direction of its own first strong character, whatever the app's direction.
+    qt::followTextDirection(m_impl->editor, qt::toQString(m_text));
     column->addWidget(m_impl->editor);
 
     m_impl->link = new QLabel(qt::toQString(m_url ? m_url->absoluteString() : std::string()), m_impl->box);
@@ -201,8 +197,11 @@ void ComposeViewController::loadView()
 
     std::weak_ptr<Object> weakSelf = weak_from_this();
     QObject::connect(m_impl->editor, &QPlainTextEdit::textChanged, [this, weakSelf] {
-        if (weakSelf.lock())
-            m_text = qt::toStdString(m_impl->editor->toPlainText());
+        if (!weakSelf.lock())
+            return;
+        QString text = m_impl->editor->toPlainText();
+        qt::followTextDirection(m_impl->editor, text);
+        m_text = qt::toStdString(text);
     });
     QObject::connect(cancel, &QPushButton::clicked, [this, weakSelf] {
         if (weakSelf.lock())

@@ -104,6 +104,7 @@ void StoreProductViewController::loadView()
     row->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(QCoreApplication::translate("kit", "App Store"), header);
     title->setObjectName(QStringLiteral("storeTitle"));
+    title->setAlignment(Qt::AlignCenter);
     title->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
     auto* done = new QPushButton(QCoreApplication::translate("kit", "Done"), header);
     done->setObjectName(QStringLiteral("doneButton"));

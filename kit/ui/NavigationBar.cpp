@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QWidget>
 
@@ -418,15 +419,34 @@ void NavigationBar::layoutSubviews()
 }
 
 // A title wider than its place ends in an ellipsis at its end (the left of a right-to-left title), so its
-// beginning stays readable; a centred label would cut it at both sides.
+// beginning stays readable; a centred label would cut it at both sides. The ellipsis is the one character
+// "…", which the fonts' fallback draws whatever the title's own face has.
 void NavigationBar::showTitle()
 {
     QString full = qt::toQString(titleText());
     QLabel* label = m_parts->title;
     int room = label->width();
     QFontMetrics metrics(label->font());
-    label->setText(room > 0 && metrics.horizontalAdvance(full) > room ? metrics.elidedText(full, Qt::ElideRight, room)
-                                                                      : full);
+    if (room <= 0 || metrics.horizontalAdvance(full) <= room) {
+        label->setText(full);
+        return;
+    }
+    const QString ellipsis(QChar(0x2026));
+    // Whole characters are taken off the end until the rest and the ellipsis fit.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, full);
+    graphemes.toEnd();
+    QString shown = ellipsis;
+    for (qsizetype end = graphemes.toPreviousBoundary(); end > 0; end = graphemes.toPreviousBoundary()) {
+        QString kept = full.left(end);
+        while (!kept.isEmpty() && kept.back().isSpace())
+            kept.chop(1);
+        QString candidate = kept + ellipsis;
+        if (metrics.horizontalAdvance(candidate) <= room) {
+            shown = candidate;
+            break;
+        }
+    }
+    label->setText(shown);
 }
 
 std::string NavigationBar::shownTitleText() const
