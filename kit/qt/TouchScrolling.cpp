@@ -149,7 +149,7 @@ private:
                 return false;
             m_dragging = false;
             m_tracking = true;
-            scroller->handleInput(QScroller::InputPress, position, timestamp());
+            scroller->handleInput(QScroller::InputPress, position, timestamp(event));
             return false;
         }
         if (!m_tracking)
@@ -157,7 +157,7 @@ private:
         if (event->type() == QEvent::MouseMove) {
             if (!(event->buttons() & Qt::LeftButton))
                 return false;
-            scroller->handleInput(QScroller::InputMove, position, timestamp());
+            scroller->handleInput(QScroller::InputMove, position, timestamp(event));
             if (!m_dragging && scroller->state() == QScroller::Dragging) {
                 m_dragging = true;
                 cancelPress(event);
@@ -167,7 +167,7 @@ private:
         if (event->button() != Qt::LeftButton)
             return false;
         m_tracking = false;
-        scroller->handleInput(QScroller::InputRelease, position, timestamp());
+        scroller->handleInput(QScroller::InputRelease, position, timestamp(event));
         return std::exchange(m_dragging, false);
     }
 
@@ -182,10 +182,12 @@ private:
         m_cancelling = false;
     }
 
-    // The scroller measures speed from the times of the moves: they always advance.
-    qint64 timestamp()
+    // The scroller measures speed from the times of the events, as the window system stamps them (else as
+    // they arrive); they always advance.
+    qint64 timestamp(const QMouseEvent* event)
     {
-        m_lastTimestamp = std::max(m_lastTimestamp + 1, m_clock.elapsed());
+        qint64 stamped = event->timestamp() ? qint64(event->timestamp()) : m_clock.elapsed();
+        m_lastTimestamp = std::max(m_lastTimestamp + 1, stamped);
         return m_lastTimestamp;
     }
 
