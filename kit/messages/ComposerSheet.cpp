@@ -5,16 +5,24 @@
 #include "kit/ui/Device.h"
 #include "kit/ui/ViewController.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kit::compose {
 namespace {
+
+// The platform's system red, for what keeps a message from going.
+QColor problemColor()
+{
+    return QColor(255, 59, 48);
+}
 
 // Programmatic text changes are not the user's edits.
 const char* const quietProperty = "kitComposeQuiet";
@@ -103,6 +111,14 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
         sheet.fields.push_back(field);
     }
 
+    sheet.problem = new QLabel(sheet.root);
+    sheet.problem->setObjectName(QStringLiteral("problemLabel"));
+    sheet.problem->setTextFormat(Qt::PlainText);
+    sheet.problem->setWordWrap(true);
+    sheet.problem->setStyleSheet(QStringLiteral("color: %1;").arg(problemColor().name()));
+    sheet.problem->hide();
+    column->addWidget(sheet.problem);
+
     sheet.body = new QPlainTextEdit(sheet.root);
     sheet.body->setObjectName(QStringLiteral("bodyField"));
     setBodyText(sheet.body, bodyText);
@@ -122,6 +138,24 @@ void fillView(QWidget* rootWidget, const Sheet& sheet)
     auto* layout = new QVBoxLayout(rootWidget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sheet.root);
+}
+
+void markInvalid(QLineEdit* field, bool invalid)
+{
+    if (field->property("invalid").toBool() == invalid)
+        return;
+    field->setProperty("invalid", invalid);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, invalid ? problemColor() : QApplication::palette(field).color(QPalette::Text));
+    field->setPalette(palette);
+}
+
+void showProblem(const Sheet& sheet, const std::string& text)
+{
+    if (!sheet.problem)
+        return;
+    sheet.problem->setText(qt::toQString(text));
+    sheet.problem->setVisible(!text.empty());
 }
 
 void setFieldText(QLineEdit* field, const std::string& text)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,13 +23,14 @@ namespace kit::compose {
 ModalPresentationStyle sheetPresentationStyle();
 
 // The sheet's widgets: a top bar with Cancel, a title and the other buttons, then labelled line fields, then
-// the body. Each field lays out by its own text's first strong character, so right-to-left text reads
-// right to left.
+// a line that tells what keeps the message from going (hidden while nothing does), then the body. Each field
+// lays out by its own text's first strong character, so right-to-left text reads right to left.
 struct Sheet {
     QWidget* root = nullptr;
     QPushButton* cancel = nullptr;
     std::vector<QPushButton*> buttons;
     std::vector<QLineEdit*> fields;
+    QLabel* problem = nullptr;
     QPlainTextEdit* body = nullptr;
 };
 struct FieldDescription {
@@ -47,6 +49,10 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
     std::function<void(const std::string&)> bodyChanged);
 // Makes the sheet fill the screen's root widget, following its size.
 void fillView(QWidget* rootWidget, const Sheet& sheet);
+// Marks a field whose text is not what it should hold (its "invalid" property, drawn in red), and shows the
+// problem's line, or hides it when the text is empty.
+void markInvalid(QLineEdit* field, bool invalid);
+void showProblem(const Sheet& sheet, const std::string& text);
 // Puts text into a field or the body without reporting it as the user's edit.
 void setFieldText(QLineEdit* field, const std::string& text);
 void setBodyText(QPlainTextEdit* body, const std::string& text);

@@ -1,6 +1,6 @@
 #include "kit/messages/Drafts.h"
 
-#include "kit/foundation/FileDescriptor.h"
+#include "kit/foundation/NumberedFiles.h"
 #include "kit/messages/MessageLinks.h"
 
 #include <QByteArray>
@@ -8,26 +8,10 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include <cstdio>
-#include <fcntl.h>
-#include <filesystem>
-#include <unistd.h>
+#include <algorithm>
 
 namespace kit::compose {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A header value on one line: line breaks and other control characters become blanks.
-std::string oneLine(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = ' ';
-    }
-    return result;
-}
 
 bool isPlainAscii(std::string_view text)
 {
@@ -72,91 +56,43 @@ std::string base64Lines(const std::string& data)
     return result;
 }
 
-long nextDraftNumber(const std::string& folder)
-{
-    long highest = 0;
-    std::error_code error;
-    for (const auto& item : fs::directory_iterator(folder, error)) {
-        std::string name = item.path().filename().string();
-        long number = 0;
-        char tail[8] = {};
-        if (std::sscanf(name.c_str(), "draft-%ld.%4s", &number, tail) == 2 && std::string(tail) == "eml")
-            highest = std::max(highest, number);
-    }
-    return highest + 1;
-}
-
-std::string writeTemporary(const std::string& folder, const std::string& data)
-{
-    std::string pattern = folder + "/.draft-XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return {};
-    bool ok = writeAll(fd, data.data(), data.size());
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        ::unlink(pattern.c_str());
-        return {};
-    }
-    return pattern;
-}
-
 } // namespace
 
 std::string draftMessage(const std::vector<std::string>& to, const std::vector<std::string>& cc,
     const std::vector<std::string>& bcc, const std::string& subject, const std::string& body, bool isHTML)
 {
     auto addresses = [](const std::vector<std::string>& list) {
-        return joined(list, ", ", [](const std::string& r) { return oneLine(r); });
+        std::vector<std::string> named;
+        for (const std::string& recipient : list) {
+            if (std::string line = headerFieldText(recipient); !line.empty())
+                named.push_back(line);
+        }
+        return joined(named, ", ", [](const std::string& r) { return r; });
     };
     std::string message;
     message += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toStdString() + "\r\n";
-    if (!to.empty())
-        message += "To: " + addresses(to) + "\r\n";
-    if (!cc.empty())
-        message += "Cc: " + addresses(cc) + "\r\n";
-    if (!bcc.empty())
-        message += "Bcc: " + addresses(bcc) + "\r\n";
-    message += "Subject: " + encodedWords(subject) + "\r\n";
+    const std::pair<const char*, const std::vector<std::string>*> lists[]
+        = { { "To", &to }, { "Cc", &cc }, { "Bcc", &bcc } };
+    for (const auto& [name, list] : lists) {
+        if (std::string line = addresses(*list); !line.empty())
+            message += std::string(name) + ": " + line + "\r\n";
+    }
+    message += "Subject: " + encodedWords(headerFieldText(subject)) + "\r\n";
     message += "MIME-Version: 1.0\r\n";
     message += std::string("Content-Type: ") + (isHTML ? "text/html" : "text/plain") + "; charset=UTF-8\r\n";
     message += "Content-Transfer-Encoding: base64\r\n";
     // Mail programs open a message with this header as an unsent draft.
     message += "X-Unsent: 1\r\n";
     message += "\r\n";
-    message += base64Lines(normalizedLineBreaks(body));
+    message += base64Lines(normalizedLineBreaks(bodyText(body)));
     return message;
 }
 
 std::optional<std::string> writeDraft(const std::string& folder, const std::string& message)
 {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error || !fs::is_directory(folder, error))
-        return std::nullopt;
-    std::string temporary = writeTemporary(folder, message);
-    if (temporary.empty())
-        return std::nullopt;
-    // Another writer may take a name meanwhile: then the next number is tried.
-    constexpr int attempts = 10000;
-    long number = nextDraftNumber(folder);
-    for (int attempt = 0; attempt < attempts; ++attempt, ++number) {
-        std::string path = folder + "/draft-" + std::to_string(number) + ".eml";
-        Placed placed = placeUnderName(temporary, path);
-        if (placed == Placed::Done) {
-            int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd >= 0) {
-                ::fsync(fd);
-                ::close(fd);
-            }
-            return path;
-        }
-        if (placed == Placed::Failed)
-            break;
-    }
-    ::unlink(temporary.c_str());
-    return std::nullopt;
+    return writeNumberedFile(
+        folder, "draft-", [](FileNumber number) { return "draft-" + std::to_string(number) + ".eml"; }, message.data(),
+        message.size());
 }
 
 std::string draftsFolder()

@@ -12,7 +12,8 @@ namespace kit::compose {
 // line ends. Header values cannot break out of their line.
 std::string draftMessage(const std::vector<std::string>& to, const std::vector<std::string>& cc,
     const std::vector<std::string>& bcc, const std::string& subject, const std::string& body, bool isHTML);
-// Writes the draft atomically as a new file draft-N.eml in the folder, never over an existing file.
+// Writes the draft atomically as a new file draft-N.eml in the folder (N one after the highest), never over
+// an existing file, with permissions that follow the umask.
 // Answers the file's path, or nothing when it could not be written.
 std::optional<std::string> writeDraft(const std::string& folder, const std::string& message);
 // $XDG_DATA_HOME/Ruverezu/drafts (the user's data folder).

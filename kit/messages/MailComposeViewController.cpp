@@ -4,6 +4,7 @@
 #include "kit/messages/Drafts.h"
 #include "kit/messages/MessageLinks.h"
 #include "kit/qt/Convert.h"
+#include "kit/qt/LinkHandOver.h"
 #include "kit/ui/View.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,38 @@ struct MailComposeViewController::Impl {
     {
         if (!sheet.fields.empty())
             compose::setFieldText(sheet.fields[field], text);
+        showProblems();
+    }
+
+    // What keeps the message from going or being saved: a recipient that is not one address.
+    std::string problem(const std::vector<std::string>& recipients) const
+    {
+        return compose::recipientProblem(recipients, compose::isMailAddress,
+            QT_TRANSLATE_NOOP("kit", "e-mail address"));
+    }
+    std::string problem() const
+    {
+        for (const auto* recipients : { &to, &cc, &bcc }) {
+            if (std::string text = problem(*recipients); !text.empty())
+                return text;
+        }
+        return {};
+    }
+    // Marks each recipient field that holds such a recipient and shows the first problem.
+    void showProblems()
+    {
+        if (sheet.fields.empty())
+            return;
+        const std::pair<Field, const std::vector<std::string>*> lists[] = { { To, &to }, { Cc, &cc }, { Bcc, &bcc } };
+        for (const auto& [field, recipients] : lists)
+            compose::markInvalid(sheet.fields[field], !problem(*recipients).empty());
+        compose::showProblem(sheet, problem());
+    }
+    // The user's edit of a recipient field.
+    void edit(std::vector<std::string>& recipients, const std::string& text)
+    {
+        recipients = compose::splitRecipients(text);
+        showProblems();
     }
 
     std::string subject;
@@ -123,21 +156,29 @@ std::string MailComposeViewController::mailtoLink() const
 
 void MailComposeViewController::tapSend()
 {
+    // A recipient that is not one address would become several, or none, once the link is decoded: the
+    // sheet shows it and nothing goes.
+    if (!m_impl->problem().empty())
+        return;
     // The delegate usually dismisses the sheet, which may release it: it stays alive until this returns.
     auto keep = sharedFromThis();
-    bool opened = compose::openLink(mailtoLink());
+    qt::HandOver handedOver = qt::handOverLink(mailtoLink());
     if (!m_delegate)
         return;
-    if (opened)
+    if (handedOver == qt::HandOver::Done)
         m_delegate->didFinishWithResult(*this, MailComposeResult::Sent, std::nullopt);
     else
         m_delegate->didFinishWithResult(*this, MailComposeResult::Failed,
             Error(mailComposeErrorDomain, sendFailedCode,
-                qt::toStdString(QCoreApplication::translate("kit", "No mail application took the message."))));
+                qt::handOverFailureText(handedOver, QT_TRANSLATE_NOOP("kit", "message"),
+                    QT_TRANSLATE_NOOP("kit", "mail application"))));
 }
 
 void MailComposeViewController::tapSave()
 {
+    // A draft keeps its recipients as headers, which such a recipient would break just as well.
+    if (!m_impl->problem().empty())
+        return;
     auto keep = sharedFromThis();
     std::string folder = compose::draftsFolder();
     std::optional<std::string> written = folder.empty()
@@ -190,11 +231,11 @@ void MailComposeViewController::loadView()
     Impl& impl = *m_impl;
     std::vector<compose::FieldDescription> fields = {
         { qt::toStdString(QCoreApplication::translate("kit", "To:")), "toField", compose::joinRecipients(impl.to),
-            [&impl](const std::string& text) { impl.to = compose::splitRecipients(text); } },
+            [&impl](const std::string& text) { impl.edit(impl.to, text); } },
         { qt::toStdString(QCoreApplication::translate("kit", "Cc:")), "ccField", compose::joinRecipients(impl.cc),
-            [&impl](const std::string& text) { impl.cc = compose::splitRecipients(text); } },
+            [&impl](const std::string& text) { impl.edit(impl.cc, text); } },
         { qt::toStdString(QCoreApplication::translate("kit", "Bcc:")), "bccField", compose::joinRecipients(impl.bcc),
-            [&impl](const std::string& text) { impl.bcc = compose::splitRecipients(text); } },
+            [&impl](const std::string& text) { impl.edit(impl.bcc, text); } },
         { qt::toStdString(QCoreApplication::translate("kit", "Subject:")), "subjectField", impl.subject,
             [&impl](const std::string& text) { impl.subject = text; } },
     };
@@ -208,6 +249,7 @@ void MailComposeViewController::loadView()
                 act(&MailComposeViewController::tapSend) } },
         std::move(fields), impl.body, [&impl](const std::string& text) { impl.body = text; });
     compose::fillView(view()->widget(), impl.sheet);
+    impl.showProblems();
 }
 
 } // namespace kit

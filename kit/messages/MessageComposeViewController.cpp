@@ -1,8 +1,10 @@
 #include "kit/messages/MessageComposeViewController.h"
 
+#include "kit/foundation/Log.h"
 #include "kit/messages/ComposerSheet.h"
 #include "kit/messages/MessageLinks.h"
 #include "kit/qt/Convert.h"
+#include "kit/qt/LinkHandOver.h"
 #include "kit/ui/View.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,21 @@
 namespace kit {
 
 struct MessageComposeViewController::Impl {
+    // What keeps the message from going: a recipient that is not one telephone number.
+    std::string problem() const
+    {
+        return compose::recipientProblem(recipients, compose::isPhoneNumber,
+            QT_TRANSLATE_NOOP("kit", "telephone number"));
+    }
+    void showProblems()
+    {
+        if (sheet.fields.empty())
+            return;
+        std::string text = problem();
+        compose::markInvalid(sheet.fields[0], !text.empty());
+        compose::showProblem(sheet, text);
+    }
+
     std::string body;
     std::vector<std::string> recipients;
     compose::Sheet sheet;
@@ -42,6 +59,7 @@ void MessageComposeViewController::setRecipients(const std::vector<std::string>&
     m_impl->recipients = recipients;
     if (!m_impl->sheet.fields.empty())
         compose::setFieldText(m_impl->sheet.fields[0], compose::joinRecipients(recipients));
+    m_impl->showProblems();
 }
 
 std::string MessageComposeViewController::body() const
@@ -61,11 +79,20 @@ std::string MessageComposeViewController::smsLink() const
 
 void MessageComposeViewController::tapSend()
 {
+    // A recipient that is not one number would become several once the link is decoded: the sheet shows it
+    // and nothing goes.
+    if (!m_impl->problem().empty())
+        return;
     // The delegate usually dismisses the sheet, which may release it: it stays alive until this returns.
     auto keep = sharedFromThis();
-    bool opened = compose::openLink(smsLink());
+    qt::HandOver handedOver = qt::handOverLink(smsLink());
+    // The result has no room for the reason, so the platform log tells it.
+    if (handedOver != qt::HandOver::Done)
+        NSLog(qt::handOverFailureText(handedOver, QT_TRANSLATE_NOOP("kit", "message"),
+            QT_TRANSLATE_NOOP("kit", "messaging application")));
     if (m_delegate)
-        m_delegate->didFinishWithResult(*this, opened ? MessageComposeResult::Sent : MessageComposeResult::Failed);
+        m_delegate->didFinishWithResult(*this,
+            handedOver == qt::HandOver::Done ? MessageComposeResult::Sent : MessageComposeResult::Failed);
 }
 
 void MessageComposeViewController::tapCancel()
@@ -97,7 +124,10 @@ void MessageComposeViewController::loadView()
     std::vector<compose::FieldDescription> fields = {
         { qt::toStdString(QCoreApplication::translate("kit", "To:")), "toField",
             compose::joinRecipients(impl.recipients),
-            [&impl](const std::string& text) { impl.recipients = compose::splitRecipients(text); } },
+            [&impl](const std::string& text) {
+                impl.recipients = compose::splitRecipients(text);
+                impl.showProblems();
+            } },
     };
     impl.sheet
         = compose::buildSheet(view()->widget(), qt::toStdString(QCoreApplication::translate("kit", "New Message")),
@@ -107,6 +137,7 @@ void MessageComposeViewController::loadView()
                 act(&MessageComposeViewController::tapSend) } },
             std::move(fields), impl.body, [&impl](const std::string& text) { impl.body = text; });
     compose::fillView(view()->widget(), impl.sheet);
+    impl.showProblems();
 }
 
 } // namespace kit

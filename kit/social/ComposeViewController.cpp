@@ -1,12 +1,12 @@
 #include "kit/social/ComposeViewController.h"
 
 #include "kit/qt/Convert.h"
+#include "kit/qt/LinkHandOver.h"
 #include "kit/qt/TextEditing.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/View.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,9 +45,20 @@ QString encoded(const std::string& value)
 } // namespace
 
 struct ComposeViewController::Impl {
+    // Tells why the last Post did not go; hidden while there is nothing to tell.
+    void showFailure()
+    {
+        if (!failure)
+            return;
+        failure->setText(qt::toQString(failureText));
+        failure->setVisible(!failureText.empty());
+    }
+
     QFrame* box = nullptr;
     QPlainTextEdit* editor = nullptr;
     QLabel* link = nullptr;
+    QLabel* failure = nullptr;
+    std::string failureText;
 };
 
 bool ComposeViewController::isAvailableForServiceType(const std::string& serviceType)
@@ -123,8 +134,16 @@ void ComposeViewController::editText(const std::string& text)
 
 void ComposeViewController::tapPost()
 {
-    QDesktopServices::openUrl(QUrl(qt::toQString(sharePageLink()), QUrl::StrictMode));
-    finish(ComposeViewControllerResult::Done);
+    qt::HandOver handedOver = qt::handOverLink(sharePageLink());
+    if (handedOver == qt::HandOver::Done) {
+        finish(ComposeViewControllerResult::Done);
+        return;
+    }
+    // Nothing went out: the sheet stays up and says why, so the user may try again or cancel.
+    m_impl->failureText
+        = qt::handOverFailureText(handedOver, QT_TRANSLATE_NOOP("kit", "post"), QT_TRANSLATE_NOOP("kit", "browser"));
+    m_impl->showFailure();
+    viewDidLayoutSubviews();
 }
 
 void ComposeViewController::tapCancel()
@@ -194,6 +213,15 @@ void ComposeViewController::loadView()
     m_impl->link->setStyleSheet(QStringLiteral("color: #6d6d72;"));
     m_impl->link->setLayoutDirection(Qt::LeftToRight);
     column->addWidget(m_impl->link);
+
+    m_impl->failure = new QLabel(m_impl->box);
+    m_impl->failure->setObjectName(QStringLiteral("handOverFailure"));
+    m_impl->failure->setTextFormat(Qt::PlainText);
+    m_impl->failure->setWordWrap(true);
+    m_impl->failure->setFont(qt::toQFont(*Font::systemFontOfSize(13)));
+    m_impl->failure->setStyleSheet(QStringLiteral("color: #ff3b30;"));
+    column->addWidget(m_impl->failure);
+    m_impl->showFailure();
 
     std::weak_ptr<Object> weakSelf = weak_from_this();
     QObject::connect(m_impl->editor, &QPlainTextEdit::textChanged, [this, weakSelf] {

@@ -19,8 +19,9 @@ enum class ComposeViewControllerResult : int { Cancelled = 0, Done = 1 };
 
 // A compose sheet for a social service: the post's text (editable) and an attached link, with Cancel and Post.
 // Post opens the service's web share page in the browser with the text and the link, each percent-encoded,
-// so that no text can add a parameter to the page's address. The sheet closes itself either way; its
-// completion handler, when one is set, gets the result afterwards.
+// so that no text can add a parameter to the page's address. The sheet closes itself when the page went to
+// the browser and when the user cancels; its completion handler, when one is set, gets the result
+// afterwards. A page that no browser took (or too long to hand over) leaves the sheet up, saying so.
 class ComposeViewController : public ViewController {
 public:
     using CompletionHandler = std::function<void(ComposeViewControllerResult result)>;

@@ -2,11 +2,11 @@
 
 #include "kit/dispatch/MainQueue.h"
 #include "kit/qt/Convert.h"
+#include "kit/qt/LinkHandOver.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/View.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +30,8 @@ bool isItemIdentifier(const std::string& text)
 struct StoreProductViewController::Impl {
     QLabel* item = nullptr;
     QPushButton* open = nullptr;
+    QLabel* failure = nullptr;
+    std::string failureText; // why the button's last tap opened nothing
 };
 
 StoreProductViewController::StoreProductViewController()
@@ -87,7 +89,11 @@ bool StoreProductViewController::tapOpenInStore()
     auto link = storeWebPageLink();
     if (!link)
         return false;
-    return QDesktopServices::openUrl(QUrl(qt::toQString(*link), QUrl::StrictMode));
+    qt::HandOver handedOver = qt::handOverLink(*link);
+    m_impl->failureText = qt::handOverFailureText(handedOver, QT_TRANSLATE_NOOP("kit", "App Store page"),
+        QT_TRANSLATE_NOOP("kit", "browser"));
+    refresh();
+    return handedOver == qt::HandOver::Done;
 }
 
 void StoreProductViewController::loadView()
@@ -129,6 +135,13 @@ void StoreProductViewController::loadView()
     m_impl->open->setFont(qt::toQFont(*Font::systemFontOfSize(17)));
     m_impl->open->setMinimumHeight(44);
     column->addWidget(m_impl->open);
+    m_impl->failure = new QLabel(page);
+    m_impl->failure->setObjectName(QStringLiteral("handOverFailure"));
+    m_impl->failure->setTextFormat(Qt::PlainText);
+    m_impl->failure->setAlignment(Qt::AlignCenter);
+    m_impl->failure->setWordWrap(true);
+    m_impl->failure->setStyleSheet(QStringLiteral("color: #ff3b30;"));
+    column->addWidget(m_impl->failure);
     column->addStretch(1);
     // The page follows the app's layout direction: in a right-to-left app Done sits at the left and the texts
     // start at the right, as the platform mirrors its store sheet.
@@ -158,6 +171,8 @@ void StoreProductViewController::refresh()
         text = QCoreApplication::translate("kit", "Cannot connect to the App Store.");
     m_impl->item->setText(text);
     m_impl->open->setEnabled(m_loaded);
+    m_impl->failure->setText(qt::toQString(m_impl->failureText));
+    m_impl->failure->setVisible(!m_impl->failureText.empty());
 }
 
 } // namespace kit

@@ -25,8 +25,9 @@ public:
 };
 
 // The store's page of one item, shown inside the app as a sheet. On the desktop the page names the item and
-// offers a button that opens the store's web page for it in the browser. Done tells the delegate, which
-// closes the page; without a delegate the page closes itself.
+// offers a button that opens the store's web page for it in the browser; when no browser takes the page, the
+// page says so under the button. Done tells the delegate, which closes the page; without a delegate the page
+// closes itself.
 class StoreProductViewController : public ViewController {
 public:
     using LoadCompletion = std::function<void(bool result, const std::optional<Error>& error)>;

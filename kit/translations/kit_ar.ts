@@ -72,16 +72,56 @@
         <translation>يتعذر الاتصال بالمتجر.</translation>
     </message>
     <message>
-        <source>No mail application took the message.</source>
-        <translation>لم يستلم أي تطبيق بريد الرسالة.</translation>
-    </message>
-    <message>
         <source>The draft could not be saved.</source>
         <translation>تعذر حفظ المسودة.</translation>
     </message>
     <message>
         <source>Close Advertisement</source>
         <translation>إغلاق الإعلان</translation>
+    </message>
+    <message>
+        <source>The %1 is too long to hand to a %2.</source>
+        <translation>%1 أطول من أن يُسلَّم إلى %2.</translation>
+    </message>
+    <message>
+        <source>No %2 took the %1.</source>
+        <translation>لم يستلم أي %2 %1.</translation>
+    </message>
+    <message>
+        <source>post</source>
+        <translation>المنشور</translation>
+    </message>
+    <message>
+        <source>App Store page</source>
+        <translation>صفحة App Store</translation>
+    </message>
+    <message>
+        <source>message</source>
+        <translation>الرسالة</translation>
+    </message>
+    <message>
+        <source>browser</source>
+        <translation>متصفح</translation>
+    </message>
+    <message>
+        <source>mail application</source>
+        <translation>تطبيق بريد</translation>
+    </message>
+    <message>
+        <source>messaging application</source>
+        <translation>تطبيق مراسلة</translation>
+    </message>
+    <message>
+        <source>“%1” is not one %2.</source>
+        <translation>“%1” ليس %2 واحدًا.</translation>
+    </message>
+    <message>
+        <source>e-mail address</source>
+        <translation>عنوان بريد إلكتروني</translation>
+    </message>
+    <message>
+        <source>telephone number</source>
+        <translation>رقم هاتف</translation>
     </message>
 </context>
 </TS>

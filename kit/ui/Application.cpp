@@ -4,12 +4,12 @@
 #include "kit/foundation/ClassRegistry.h"
 #include "kit/foundation/Localization.h"
 #include "kit/foundation/Log.h"
+#include "kit/qt/LinkHandOver.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QUrl>
@@ -80,7 +80,7 @@ Application::~Application() = default;
 
 bool Application::openURL(const URL& url)
 {
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url.absoluteString()), QUrl::StrictMode));
+    return qt::handOverLink(url.absoluteString()) == qt::HandOver::Done;
 }
 
 bool Application::canOpenURL(const URL& url) const

@@ -275,6 +275,11 @@ TEST_F(MistakeReportsFixture, TheUsersChoiceInTheComposerIsPrintedAndTheComposer
             std::string link
                 = QByteArray::fromPercentEncoding(QByteArray::fromStdString(catcher->links[0])).toStdString();
             EXPECT_NE(link.find(prefix + kurdi + " - " + english), std::string::npos) << c.name;
+            // The text message's two line feeds stay line feeds.
+            if (!c.mail) {
+                EXPECT_NE(catcher->links[0].find("%0A%0A"), std::string::npos) << c.name;
+                EXPECT_EQ(catcher->links[0].find("%0D"), std::string::npos) << c.name;
+            }
         }
     }
 }

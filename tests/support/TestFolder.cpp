@@ -4,12 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 namespace testing_support {
+
+ScopedUmask::ScopedUmask(mode_t mask)
+    : m_saved(::umask(mask))
+{
+}
+
+ScopedUmask::~ScopedUmask()
+{
+    ::umask(m_saved);
+}
 
 TestFolder::TestFolder(const std::string& area)
 {

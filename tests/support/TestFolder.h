@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 
 namespace testing_support {
 
@@ -20,6 +21,18 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// Sets the process's umask while it lives, and restores the one before.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_saved;
 };
 
 // The text with every character but ASCII letters and digits turned into '_', as GoogleTest wants its names.

@@ -3,6 +3,8 @@
 // direction of the fields and the sheet's presentation style.
 #include "kit/messages/MailComposeViewController.h"
 #include "kit/messages/MessageComposeViewController.h"
+#include "kit/messages/MessageLinks.h"
+#include "kit/qt/LinkHandOver.h"
 
 #include "kit/ui/Device.h"
 #include "kit/ui/View.h"
@@ -11,14 +13,17 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFolder.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -43,23 +48,40 @@ struct Recorder : kit::MailComposeViewControllerDelegate, kit::MessageComposeVie
     }
 };
 
-// Text with the characters that could end a field, start another or add a recipient, and mixed scripts.
+// Text with the characters that could end a field, start another or add a recipient, control characters and
+// mixed scripts. What each part of a link carries after decoding: the subject on one line, the mail body with
+// CR LF line breaks (RFC 6068), the text message's body with its line breaks as they were.
 struct FieldCase {
     const char* name;
     std::string text;
-    std::string expected; // what the link carries after decoding: line breaks as CR LF
+    std::string subject;
+    std::string mailBody;
+    std::string messageBody;
 };
 const FieldCase fieldCases[] = {
-    { "Ampersand", "salt & pepper", "salt & pepper" },
-    { "Plus", "1+1 = 2", "1+1 = 2" },
-    { "Equals", "a=b", "a=b" },
-    { "Hash", "#fragment", "#fragment" },
-    { "QuestionMark", "why?really", "why?really" },
-    { "LineFeed", "one\ntwo", "one\r\ntwo" },
-    { "CarriageReturnLineFeed", "one\r\ntwo\rthree", "one\r\ntwo\r\nthree" },
-    { "HeaderInjection", "x&bcc=evil@example.com&to=other@example.com", "x&bcc=evil@example.com&to=other@example.com" },
-    { "Percent", "100% %41", "100% %41" },
+    { "Ampersand", "salt & pepper", "salt & pepper", "salt & pepper", "salt & pepper" },
+    { "Plus", "1+1 = 2", "1+1 = 2", "1+1 = 2", "1+1 = 2" },
+    { "Equals", "a=b", "a=b", "a=b", "a=b" },
+    { "Hash", "#fragment", "#fragment", "#fragment", "#fragment" },
+    { "QuestionMark", "why?really", "why?really", "why?really", "why?really" },
+    { "LineFeed", "one\ntwo", "one two", "one\r\ntwo", "one\ntwo" },
+    { "TwoLineFeeds", "term\n\nprompt:", "term  prompt:", "term\r\n\r\nprompt:", "term\n\nprompt:" },
+    { "CarriageReturnLineFeed", "one\r\ntwo\rthree", "one two three", "one\r\ntwo\r\nthree", "one\r\ntwo\rthree" },
+    { "HeaderInjection", "x\r\nBcc: evil@example.com", "x Bcc: evil@example.com", "x\r\nBcc: evil@example.com",
+        "x\r\nBcc: evil@example.com" },
+    { "FieldInjection", "x&bcc=evil@example.com&to=other@example.com", "x&bcc=evil@example.com&to=other@example.com",
+        "x&bcc=evil@example.com&to=other@example.com", "x&bcc=evil@example.com&to=other@example.com" },
+    { "Percent", "100% %41", "100% %41", "100% %41", "100% %41" },
+    { "NulAndOtherControls",
+        std::string("a\0b", 3)
+            + "\x07"
+              "c\x7f"
+              "\u0085"
+              "d\x1b",
+        "abc d", "abcd", "abcd" },
+    { "TabAndUnicodeLineSeparator", "a\tb\u2028c", "a b c", "a\tb\u2028c", "a\tb\u2028c" },
     { "ArabicWithZwnjAndEmoji", "\u0647\u0647\u200c\u06b5\u0647\u200c \U0001F600 atom",
+        "\u0647\u0647\u200c\u06b5\u0647\u200c \U0001F600 atom", "\u0647\u0647\u200c\u06b5\u0647\u200c \U0001F600 atom",
         "\u0647\u0647\u200c\u06b5\u0647\u200c \U0001F600 atom" },
 };
 
@@ -159,13 +181,14 @@ TEST_F(ComposersFixture, MailLinkCarriesEveryFieldEncodedAndUnchanged)
         ASSERT_EQ(parts.fields.size(), 2u) << c.name << ": " << link.toStdString();
         EXPECT_EQ(parts.fields[0].first, "subject") << c.name;
         EXPECT_EQ(parts.fields[1].first, "body") << c.name;
-        for (const auto& field : parts.fields) {
+        for (const auto& field : parts.fields)
             expectNoRawDelimiters(field.second, c.name);
-            EXPECT_EQ(decoded(field.second), c.expected) << c.name;
-        }
-        if (c.text.find('\n') != std::string::npos) {
-            EXPECT_NE(link.indexOf("%0D%0A"), -1) << c.name;
-        }
+        EXPECT_EQ(decoded(parts.fields[0].second), c.subject) << c.name;
+        EXPECT_EQ(decoded(parts.fields[1].second), c.mailBody) << c.name;
+        // The subject holds no control character; a line break is CR LF in the mail body.
+        std::string subject = decoded(parts.fields[0].second);
+        EXPECT_TRUE(std::none_of(subject.begin(), subject.end(), [](char b) { return b >= 0 && b < 0x20; })) << c.name;
+        EXPECT_EQ(parts.fields[1].second.count("%0A"), parts.fields[1].second.count("%0D%0A")) << c.name;
         ASSERT_FALSE(recorder.finishes.empty());
         EXPECT_EQ(recorder.finishes.back().result, static_cast<int>(kit::MailComposeResult::Sent)) << c.name;
     }
@@ -190,32 +213,171 @@ TEST_F(ComposersFixture, MessageLinkCarriesTheBodyEncodedAndUnchanged)
         ASSERT_EQ(parts.fields.size(), 1u) << c.name << ": " << link.toStdString();
         EXPECT_EQ(parts.fields[0].first, "body") << c.name;
         expectNoRawDelimiters(parts.fields[0].second, c.name);
-        EXPECT_EQ(decoded(parts.fields[0].second), c.expected) << c.name;
+        EXPECT_EQ(decoded(parts.fields[0].second), c.messageBody) << c.name;
     }
 }
 
-TEST_F(ComposersFixture, RecipientsCannotSplitIntoMoreRecipientsOrFields)
-{
-    EXPECT_EQ(kit::MailComposeViewController::canSendMail(), true);
-    EXPECT_EQ(kit::MessageComposeViewController::canSendText(), true);
-    auto mail = std::make_shared<kit::MailComposeViewController>();
-    mail->setToRecipients({ "a@example.org", "odd,name?subject=x&body=y@example.org" });
-    mail->setCcRecipients({ "c@example.org" });
-    mail->setBccRecipients({ "d@example.org" });
-    SplitLink parts = split(QByteArray::fromStdString(mail->mailtoLink()));
-    QList<QByteArray> addresses = parts.addresses.split(',');
-    ASSERT_EQ(addresses.size(), 2);
-    EXPECT_EQ(decoded(addresses[1]), "odd,name?subject=x&body=y@example.org");
-    ASSERT_EQ(parts.fields.size(), 2u);
-    EXPECT_EQ(parts.fields[0], (std::pair<QByteArray, QByteArray>("cc", "c@example.org")));
-    EXPECT_EQ(parts.fields[1], (std::pair<QByteArray, QByteArray>("bcc", "d@example.org")));
+// A recipient is one address: anything a mail or messaging program could read as several, or as a header of
+// its own, once it decodes the link is shown as invalid and nothing goes.
+struct RecipientCase {
+    const char* name;
+    std::string text;
+    bool mailAddress;
+    bool phoneNumber;
+};
+const RecipientCase recipientCases[] = {
+    { "PlainAddress", "reports@ruverezu.org", true, false },
+    { "DotsPlusAndHyphen", "first.last+tag@mail.example-site.co.uk", true, false },
+    { "AtomSymbols", "o'neil!#$%&*/=?^_`{|}~@example.org", true, false },
+    { "ArabicScriptAddress", "\u0647\u06d5\u06b5@\u0645\u062b\u0627\u0644.\u0639\u0631\u0627\u0642", true, false },
+    { "LongestLocalPart", std::string(64, 'a') + "@example.org", true, false },
+    { "LocalPartTooLong", std::string(65, 'a') + "@example.org", false, false },
+    { "AddressTooLong",
+        "a@" + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(63, 'd') + "."
+            + std::string(63, 'e'),
+        false, false },
+    { "Comma", "a@example.org, evil@example.com", false, false },
+    { "CommaWithoutBlank", "a@example.org,evil@example.com", false, false },
+    { "Semicolon", "a@example.org;evil@example.com", false, false },
+    { "LineFeed", "a@example.org\nBcc: evil@example.com", false, false },
+    { "CarriageReturnLineFeed", "a@example.org\r\n", false, false },
+    { "Nul", std::string("a@example.org") + '\0' + "evil@example.com", false, false },
+    { "LinkFields", "odd,name?subject=x&body=y@example.org", false, false },
+    { "DisplayName", "Name <a@example.org>", false, false },
+    { "QuotedLocalPart", "\"odd,name\"@example.org", false, false },
+    { "Blank", "a b@example.org", false, false },
+    { "NoBreakSpace", "a@exa\u00a0mple.org", false, false },
+    { "LeftToRightMark", "a\u200e@example.org", false, false },
+    { "BrokenUtf8", "\xff@example.org", false, false },
+    { "NoLocalPart", "@example.org", false, false },
+    { "NoDomain", "a@", false, false },
+    { "NoAt", "example.org", false, false },
+    { "TwoAts", "a@b@example.org", false, false },
+    { "DoubleDot", "a..b@example.org", false, false },
+    { "LeadingDot", ".a@example.org", false, false },
+    { "DomainLabelHyphen", "a@-example.org", false, false },
+    { "EmptyDomainLabel", "a@example..org", false, false },
+    { "AddressLiteral", "a@[127.0.0.1]", false, false },
+    { "ElevenDigits", "07501234567", false, true },
+    { "International", "+9647501234567", false, true },
+    { "VisualSeparators", "+964 (750) 123-45.67", false, true },
+    { "TwoNumbersByComma", "07501234567,07507654321", false, false },
+    { "TwoNumbersBySemicolon", "07501234567;07507654321", false, false },
+    { "NumberWithLineFeed", "07501234567\n07507654321", false, false },
+    { "NumberWithNul", std::string("0750") + '\0' + "1234567", false, false },
+    { "NumberWithField", "07501234567?body=x", false, false },
+    { "PlusAlone", "+", false, false },
+    { "PlusInside", "0750+1234567", false, false },
+    { "Letters", "ruverezu", false, false },
+};
 
+TEST_F(ComposersFixture, ARecipientIsOneAddress)
+{
+    for (const RecipientCase& c : recipientCases) {
+        EXPECT_EQ(kit::compose::isMailAddress(c.text), c.mailAddress) << c.name;
+        EXPECT_EQ(kit::compose::isPhoneNumber(c.text), c.phoneNumber) << c.name;
+    }
+}
+
+TEST_F(ComposersFixture, ARecipientThatIsNotOneAddressIsShownAsInvalidAndNothingGoes)
+{
+    catchLinks();
+    auto expectSheet = [](QWidget* sheet, const char* fieldName, bool invalid, const std::string& recipient,
+                           const char* name) {
+        auto* field = sheet->findChild<QLineEdit*>(QString::fromLatin1(fieldName));
+        auto* problem = sheet->findChild<QLabel*>(QStringLiteral("problemLabel"));
+        ASSERT_TRUE(field && problem) << name;
+        EXPECT_EQ(field->property("invalid").toBool(), invalid) << name;
+        EXPECT_EQ(problem->isVisibleTo(sheet), invalid) << name;
+        if (invalid) {
+            EXPECT_NE(problem->text().toStdString().find(kit::compose::headerFieldText(recipient)), std::string::npos)
+                << name << ": " << problem->text().toStdString();
+        }
+    };
+    for (const RecipientCase& c : recipientCases) {
+        catcher->links.clear();
+        recorder.finishes.clear();
+        // In the mail's To, beside a good address; and alone in the Cc.
+        for (bool cc : { false, true }) {
+            auto mail = std::make_shared<kit::MailComposeViewController>();
+            mail->setMailComposeDelegate(&recorder);
+            present(mail);
+            if (cc) {
+                mail->setCcRecipients({ c.text });
+            } else {
+                mail->setToRecipients({ "reports@ruverezu.org", c.text });
+            }
+            expectSheet(mail->view()->widget(), cc ? "ccField" : "toField", !c.mailAddress, c.text, c.name);
+            mail->tapSend();
+            mail->tapSave();
+        }
+        auto message = std::make_shared<kit::MessageComposeViewController>();
+        message->setMessageComposeDelegate(&recorder);
+        message->setRecipients({ c.text });
+        present(message);
+        expectSheet(message->view()->widget(), "toField", !c.phoneNumber, c.text, c.name);
+        message->tapSend();
+
+        std::size_t sent = (c.mailAddress ? 2u : 0u) + (c.phoneNumber ? 1u : 0u);
+        EXPECT_EQ(links().size(), sent) << c.name;
+        // A refused message tells the delegate nothing: the sheet stays up for the user to mend.
+        std::size_t saved = c.mailAddress ? 2u : 0u;
+        EXPECT_EQ(recorder.finishes.size(), sent + saved) << c.name;
+    }
+    EXPECT_EQ(draftFiles().size(),
+        2u * std::count_if(std::begin(recipientCases), std::end(recipientCases), [](const RecipientCase& c) {
+            return c.mailAddress;
+        }));
+}
+
+TEST_F(ComposersFixture, AnInvalidRecipientTheUserTypesIsShownUntilMended)
+{
+    catchLinks();
+    auto mail = std::make_shared<kit::MailComposeViewController>();
+    mail->setMailComposeDelegate(&recorder);
+    mail->setToRecipients({ "reports@ruverezu.org" });
+    present(mail);
+    QWidget* sheet = mail->view()->widget();
+    auto* toField = sheet->findChild<QLineEdit*>(QStringLiteral("toField"));
+    auto* problem = sheet->findChild<QLabel*>(QStringLiteral("problemLabel"));
+    ASSERT_TRUE(toField && problem);
+    EXPECT_FALSE(toField->property("invalid").toBool());
+    EXPECT_FALSE(problem->isVisibleTo(sheet));
+
+    toField->setText(QStringLiteral("reports@ruverezu.org, not an address"));
+    EXPECT_TRUE(toField->property("invalid").toBool());
+    EXPECT_TRUE(problem->isVisibleTo(sheet));
+    EXPECT_EQ(problem->text(), QStringLiteral("\u201cnot an address\u201d is not one e-mail address."));
+    mail->tapSend();
+    EXPECT_TRUE(links().empty());
+    EXPECT_TRUE(recorder.finishes.empty());
+
+    // Separated by commas or semicolons, each address is a recipient of its own.
+    toField->setText(QStringLiteral("reports@ruverezu.org; second@example.org"));
+    EXPECT_FALSE(toField->property("invalid").toBool());
+    EXPECT_FALSE(problem->isVisibleTo(sheet));
+    mail->tapSend();
+    ASSERT_EQ(links().size(), 1u);
+    EXPECT_EQ(links()[0], "mailto:reports@ruverezu.org,second@example.org");
+}
+
+TEST_F(ComposersFixture, AnEmptyRecipientIsNoRecipient)
+{
+    catchLinks();
+    auto mail = std::make_shared<kit::MailComposeViewController>();
+    mail->setMailComposeDelegate(&recorder);
+    mail->setToRecipients({ "" });
+    mail->setSubject("Ruverezu");
+    mail->tapSend();
     auto message = std::make_shared<kit::MessageComposeViewController>();
-    message->setRecipients({ "+9647501234567", "1,2?body=x" });
-    SplitLink sms = split(QByteArray::fromStdString(message->smsLink()));
-    EXPECT_EQ(sms.addresses.split(',').size(), 2);
-    EXPECT_EQ(sms.addresses.split(',')[0], "+9647501234567");
-    EXPECT_TRUE(sms.fields.empty());
+    message->setMessageComposeDelegate(&recorder);
+    message->setRecipients({ "" });
+    message->setBody("body");
+    message->tapSend();
+    EXPECT_EQ(links(), (std::vector<std::string> { "mailto:?subject=Ruverezu", "sms:?body=body" }));
+    mail->tapSave();
+    ASSERT_EQ(draftFiles().size(), 1u);
+    EXPECT_EQ(testing_support::readBytes(draftFiles()[0].string()).find("To:"), std::string::npos);
 }
 
 TEST_F(ComposersFixture, EachUserActionReportsItsResultAndTheSheetStaysUntilTheDelegateCloses)
@@ -274,6 +436,72 @@ TEST_F(ComposersFixture, EachUserActionReportsItsResultAndTheSheetStaysUntilTheD
     }
 }
 
+TEST_F(ComposersFixture, ALinkLongerThanTheDesktopTakesFailsAsTooLong)
+{
+    // One argument of a command line: 32 pages, less the closing NUL.
+    const std::size_t longest = kit::qt::longestHandedOverLink();
+    EXPECT_EQ(longest, static_cast<std::size_t>(32 * ::sysconf(_SC_PAGESIZE)) - 1);
+    struct Case {
+        const char* name;
+        bool mail;
+        std::size_t linkLength;
+        bool handler;
+        std::optional<std::string> failure; // the mail's error, or the text message's platform-log line
+    };
+    const Case cases[] = {
+        { "MailAtTheLimit", true, longest, true, std::nullopt },
+        { "MailOneOver", true, longest + 1, true, "The message is too long to hand to a mail application." },
+        { "MailFarOver", true, 8 * longest, true, "The message is too long to hand to a mail application." },
+        { "MailRefused", true, 100, false, "No mail application took the message." },
+        { "MessageAtTheLimit", false, longest, true, std::nullopt },
+        { "MessageOneOver", false, longest + 1, true, "The message is too long to hand to a messaging application." },
+        { "MessageRefused", false, 100, false, "No messaging application took the message." },
+    };
+    for (const Case& c : cases) {
+        catcher.reset();
+        if (c.handler)
+            catchLinks();
+        recorder.finishes.clear();
+        testing_support::LogCapture log;
+        std::string link;
+        if (c.mail) {
+            std::string start = "mailto:reports@ruverezu.org?body=";
+            auto mail = std::make_shared<kit::MailComposeViewController>();
+            mail->setMailComposeDelegate(&recorder);
+            mail->setToRecipients({ "reports@ruverezu.org" });
+            mail->setMessageBody(std::string(c.linkLength - start.size(), 'x'), false);
+            link = mail->mailtoLink();
+            mail->tapSend();
+        } else {
+            std::string start = "sms:07501234567?body=";
+            auto message = std::make_shared<kit::MessageComposeViewController>();
+            message->setMessageComposeDelegate(&recorder);
+            message->setRecipients({ "07501234567" });
+            message->setBody(std::string(c.linkLength - start.size(), 'x'));
+            link = message->smsLink();
+            message->tapSend();
+        }
+        ASSERT_EQ(link.size(), c.linkLength) << c.name;
+        ASSERT_EQ(recorder.finishes.size(), 1u) << c.name;
+        const auto& finish = recorder.finishes[0];
+        if (!c.failure) {
+            EXPECT_EQ(finish.result, c.mail ? 2 : 1) << c.name;
+            ASSERT_EQ(links().size(), 1u) << c.name;
+            EXPECT_EQ(links()[0].size(), c.linkLength) << c.name;
+            continue;
+        }
+        EXPECT_EQ(finish.result, c.mail ? 3 : 2) << c.name;
+        EXPECT_TRUE(!catcher || links().empty()) << c.name << ": a link that fails is not handed over";
+        if (c.mail) {
+            ASSERT_TRUE(finish.error) << c.name;
+            EXPECT_EQ(finish.error->localizedDescription(), *c.failure) << c.name;
+            EXPECT_TRUE(log.platformLog().empty()) << c.name;
+        } else {
+            EXPECT_EQ(log.platformLogCount(*c.failure), 1) << c.name;
+        }
+    }
+}
+
 TEST_F(ComposersFixture, SheetButtonsReportAfterTheClickHasFinished)
 {
     auto mail = std::make_shared<kit::MailComposeViewController>();
@@ -321,7 +549,7 @@ TEST_F(ComposersFixture, SaveWritesANewDraftFileAndNeverReplacesOne)
         auto mail = std::make_shared<kit::MailComposeViewController>();
         mail->setMailComposeDelegate(&recorder);
         mail->setToRecipients({ "reports@ruverezu.org" });
-        mail->setCcRecipients({ "copy@example.org\r\nBcc: evil@example.com" });
+        mail->setCcRecipients({ "copy@example.org", "" });
         mail->setSubject(subject);
         mail->setMessageBody(body, false);
         mail->tapSave();
@@ -338,7 +566,7 @@ TEST_F(ComposersFixture, SaveWritesANewDraftFileAndNeverReplacesOne)
     ASSERT_NE(headerEnd, std::string::npos);
     std::string headers = draft.substr(0, headerEnd + 2);
     EXPECT_NE(headers.find("To: reports@ruverezu.org\r\n"), std::string::npos);
-    EXPECT_NE(headers.find("Cc: copy@example.org  Bcc: evil@example.com\r\n"), std::string::npos);
+    EXPECT_NE(headers.find("Cc: copy@example.org\r\n"), std::string::npos);
     EXPECT_NE(headers.find("Content-Type: text/plain; charset=UTF-8\r\n"), std::string::npos);
     EXPECT_NE(headers.find("X-Unsent: 1\r\n"), std::string::npos);
     // No value starts a header line of its own.
@@ -354,10 +582,54 @@ TEST_F(ComposersFixture, SaveWritesANewDraftFileAndNeverReplacesOne)
             += QByteArray::fromBase64(QByteArray::fromStdString(headers.substr(at + 10, end - at - 10))).toStdString();
         at = end;
     }
-    EXPECT_EQ(decodedSubject, subject);
+    // On one line: the subject's line break is a blank.
+    EXPECT_EQ(decodedSubject, "\u0647\u0647\u200c\u06b5\u0647\u200c \U0001F600 Bcc: evil@example.com");
     std::string encodedBody = draft.substr(headerEnd + 4);
     EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(encodedBody)).toStdString(),
         "line one\r\nline two & \u0647\u0647\u200c");
+}
+
+TEST_F(ComposersFixture, DraftNumbersAtTheTopOfTheRangeNeitherOverflowNorTurnNegative)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> existing;
+        std::string saved;
+    } cases[] = {
+        { "FormerSignedTop", { "draft-9223372036854775807.eml" }, "draft-9223372036854775808.eml" },
+        { "TheTopGivesTheLowestFree", { "draft-18446744073709551615.eml", "draft-1.eml" }, "draft-2.eml" },
+        { "BeyondTheRangeIsNotANumber", { "draft-99999999999999999999999.eml" }, "draft-1.eml" },
+        { "SignIsNotANumber", { "draft--4.eml" }, "draft-1.eml" },
+    };
+    for (const auto& c : cases) {
+        std::error_code ignored;
+        fs::remove_all(draftsFolder(), ignored);
+        fs::create_directories(draftsFolder());
+        for (const std::string& name : c.existing)
+            testing_support::writeBytes(draftsFolder() + "/" + name, name);
+        auto mail = std::make_shared<kit::MailComposeViewController>();
+        mail->setMailComposeDelegate(&recorder);
+        mail->tapSave();
+        ASSERT_EQ(recorder.finishes.back().result, static_cast<int>(kit::MailComposeResult::Saved)) << c.name;
+        EXPECT_TRUE(fs::exists(draftsFolder() + "/" + c.saved)) << c.name;
+        EXPECT_EQ(draftFiles().size(), c.existing.size() + 1) << c.name;
+        for (const std::string& name : c.existing)
+            EXPECT_EQ(testing_support::readBytes(draftsFolder() + "/" + name), name) << c.name;
+    }
+}
+
+TEST_F(ComposersFixture, ADraftFollowsTheUmask)
+{
+    // Not the fixed 0600 of a temporary file: the umask's own 0644.
+    auto mail = std::make_shared<kit::MailComposeViewController>();
+    mail->setMailComposeDelegate(&recorder);
+    {
+        testing_support::ScopedUmask umask(022);
+        mail->tapSave();
+    }
+    ASSERT_EQ(draftFiles().size(), 1u);
+    EXPECT_EQ(fs::status(draftFiles()[0]).permissions(),
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST_F(ComposersFixture, SaveFailsWithAnErrorWhenTheDraftCannotBeWritten)

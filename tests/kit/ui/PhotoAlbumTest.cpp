@@ -6,6 +6,7 @@
 #include "kit/ui/Image.h"
 #include "tests/kit/ui/SamplePictures.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFolder.h"
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,48 @@ TEST_F(PhotoAlbumTest, NumbersFollowTheHighestOfAnyFormat)
     EXPECT_TRUE(kit::PhotoAlbum::writeImageToSavedPhotosAlbum(*image(sample_pictures::pngPicture())));
     EXPECT_EQ(albumFiles(), (std::set<std::string> { "IMG_0007.gif", "IMG_0008.png", "notes.txt" }));
     EXPECT_EQ(readFile(album / "IMG_0007.gif"), sample_pictures::toBytes("older"));
+}
+
+TEST_F(PhotoAlbumTest, NumbersAtTheTopOfTheRangeNeitherOverflowNorTurnNegative)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> existing;
+        std::string saved;
+    } cases[] = {
+        { "FormerSignedTop", { "IMG_9223372036854775807.png" }, "IMG_9223372036854775808.png" },
+        { "OneBelowTheTop", { "IMG_18446744073709551614.gif" }, "IMG_18446744073709551615.png" },
+        { "TheTopGivesTheLowestFree", { "IMG_18446744073709551615.png" }, "IMG_0001.png" },
+        { "TheTopWithTheFirstTaken", { "IMG_18446744073709551615.png", "IMG_0001.jpg", "IMG_0002.png" },
+            "IMG_0003.png" },
+        { "BeyondTheRangeIsNotANumber", { "IMG_99999999999999999999999.png", "IMG_0004.png" }, "IMG_0005.png" },
+        { "SignsAreNotNumbers", { "IMG_-2.png", "IMG_+9.png" }, "IMG_0001.png" },
+    };
+    PictureBytes png = sample_pictures::pngPicture();
+    for (const auto& c : cases) {
+        fs::remove_all(album);
+        fs::create_directories(album);
+        std::set<std::string> expected { c.saved };
+        for (const std::string& name : c.existing) {
+            writeFile(album / name, name);
+            expected.insert(name);
+        }
+        EXPECT_TRUE(kit::PhotoAlbum::writeImageToSavedPhotosAlbum(*image(png))) << c.name;
+        EXPECT_EQ(albumFiles(), expected) << c.name;
+        EXPECT_EQ(readFile(album / c.saved), png) << c.name;
+        for (const std::string& name : c.existing)
+            EXPECT_EQ(readFile(album / name), sample_pictures::toBytes(name)) << c.name;
+    }
+}
+
+TEST_F(PhotoAlbumTest, ASavedPictureFollowsTheUmask)
+{
+    // Not the fixed 0644 of a chmod: the umask's own 0600.
+    {
+        testing_support::ScopedUmask umask(077);
+        ASSERT_TRUE(kit::PhotoAlbum::writeImageToSavedPhotosAlbum(*image(sample_pictures::pngPicture())));
+    }
+    EXPECT_EQ(fs::status(album / "IMG_0001.png").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(PhotoAlbumTest, CompletionComesLaterOnTheMainQueue)

@@ -1,11 +1,16 @@
 // The social compose sheets: availability, the sheet's text and link, the web share page with every value
-// percent-encoded, and Post and Cancel closing the sheet, Post handing the page to the browser.
+// percent-encoded, and Post and Cancel closing the sheet, Post handing the page to the browser; a page that no
+// browser takes leaves the sheet up, saying why.
 #include "kit/social/ComposeViewController.h"
 
+#include "kit/qt/LinkHandOver.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 #include "tests/support/LinkCapture.h"
+
+#include <QLabel>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +106,49 @@ TEST_F(SocialTest, PostOpensTheSharePageOfTheEditedTextAndClosesTheSheet)
         "https://twitter.com/intent/"
         "tweet?text=second%20%26%20more&url=https%3A%2F%2Fexample.org%2Fapp%3Fid%3D1%26x%3D2");
     EXPECT_EQ(results, std::vector { kit::ComposeViewControllerResult::Done });
+}
+
+TEST_F(SocialTest, APostThatDoesNotGoLeavesTheSheetUpAndSaysWhy)
+{
+    const std::size_t longest = kit::qt::longestHandedOverLink();
+    struct Case {
+        const char* name;
+        bool browser;
+        std::string text;
+        const char* failure;
+    };
+    const Case cases[] = {
+        { "NoBrowser", false, "hello", "No browser took the post." },
+        // Each line feed is three bytes in the link; short lines keep the editor quick.
+        { "TooLong", true, std::string(longest / 3, '\n'), "The post is too long to hand to a browser." },
+    };
+    for (const Case& c : cases) {
+        LinkCapture capture;
+        capture.refuse(!c.browser);
+        auto compose = sheet(kit::ServiceTypeTwitter, c.text);
+        std::vector<kit::ComposeViewControllerResult> results;
+        compose->setCompletionHandler([&](kit::ComposeViewControllerResult result) { results.push_back(result); });
+        screen->presentViewController(compose, true);
+        QWidget* view = compose->view()->widget();
+        auto* failure = view->findChild<QLabel*>(QStringLiteral("handOverFailure"));
+        ASSERT_NE(failure, nullptr) << c.name;
+        EXPECT_FALSE(failure->isVisibleTo(view)) << c.name;
+
+        compose->tapPost();
+        EXPECT_EQ(screen->presentedViewController(), compose.get()) << c.name;
+        EXPECT_TRUE(results.empty()) << c.name << ": a post that did not go is not done";
+        EXPECT_TRUE(capture.links.empty()) << c.name;
+        EXPECT_TRUE(failure->isVisibleTo(view)) << c.name;
+        EXPECT_EQ(failure->text().toStdString(), c.failure) << c.name;
+
+        // Once the browser takes it, the post goes and the sheet closes as done.
+        capture.refuse(false);
+        compose->editText("short");
+        compose->tapPost();
+        EXPECT_EQ(screen->presentedViewController(), nullptr) << c.name;
+        EXPECT_EQ(results, std::vector { kit::ComposeViewControllerResult::Done }) << c.name;
+        EXPECT_EQ(capture.links.size(), 1u) << c.name;
+    }
 }
 
 TEST_F(SocialTest, CancelClosesTheSheetAndOpensNothing)

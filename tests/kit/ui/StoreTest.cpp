@@ -1,5 +1,5 @@
 // The store product page: its load callback on the main queue, Done telling the delegate (or closing the page
-// without one), and the button that opens the item's web page in the browser.
+// without one), and the button that opens the item's web page in the browser, or says that none took it.
 #include "kit/store/StoreProductViewController.h"
 
 #include "kit/dispatch/MainQueue.h"
@@ -8,6 +8,9 @@
 #include "kit/ui/Window.h"
 #include "tests/support/LinkCapture.h"
 #include "tests/support/TestEnvironment.h"
+
+#include <QLabel>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,30 @@ TEST_F(StoreTest, TheButtonOpensTheItemsWebPageOnceItHasLoaded)
     EXPECT_EQ(capture.links, std::vector<std::string> { "https://apps.apple.com/app/id148721583" });
     std::string path = testing_support::screenshotDir() + "/store-page.png";
     EXPECT_TRUE(window.snapshotToFile(path));
+}
+
+TEST_F(StoreTest, AStorePageThatNoBrowserTakesSaysSoAndThePageStays)
+{
+    LinkCapture capture;
+    capture.refuse(true);
+    auto page = std::make_shared<kit::StoreProductViewController>();
+    screen->presentViewController(page, true);
+    page->loadProductWithParameters({ { kit::StoreProductParameterITunesItemIdentifier, "148721583" } }, {});
+    kit::MainQueue::main().runPending();
+    QWidget* view = page->view()->widget();
+    auto* failure = view->findChild<QLabel*>(QStringLiteral("handOverFailure"));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_FALSE(failure->isVisibleTo(view));
+
+    EXPECT_FALSE(page->tapOpenInStore());
+    EXPECT_TRUE(failure->isVisibleTo(view));
+    EXPECT_EQ(failure->text(), QStringLiteral("No browser took the App Store page."));
+    EXPECT_EQ(screen->presentedViewController(), page.get());
+
+    capture.refuse(false);
+    EXPECT_TRUE(page->tapOpenInStore());
+    EXPECT_FALSE(failure->isVisibleTo(view));
+    EXPECT_EQ(capture.links.size(), 1u);
 }
 
 } // namespace
