@@ -12,6 +12,7 @@
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
+#include "tests/kit/ui/SheetHost.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -42,17 +43,9 @@ protected:
         window.reset();
         setPreferredLanguages(std::nullopt);
     }
-    // Presents a sheet from a screen in a window, as the app does, and answers the sheet's widget.
-    QWidget* present(const std::shared_ptr<kit::ViewController>& sheet)
-    {
-        auto presenter = std::make_shared<kit::ViewController>();
-        window = std::make_unique<kit::Window>(kit::Rect::make(0, 0, 1024, 768));
-        window->setRootViewController(presenter);
-        window->makeKeyAndVisible();
-        presenter->presentViewController(sheet, false);
-        return sheet->view()->widget();
-    }
-    std::unique_ptr<kit::Window> window;
+    QWidget* present(const std::shared_ptr<kit::ViewController>& sheet) { return host.present(sheet, { 1024, 768 }); }
+    testing_support::SheetHost host;
+    std::unique_ptr<kit::Window>& window = host.window;
 };
 
 TEST_F(LocalizationTest, TheFirstPreferredLanguageThatKitHasDecides)
@@ -113,7 +106,7 @@ const KitText kitTexts[] = {
     { "StoreDone", "store", "doneButton", "Done", "تم" },
     { "StoreTitle", "store", "storeTitle", "App Store", "App Store" },
     { "StoreOpen", "store", "openButton", "View in the App Store", "عرض في App Store" },
-    { "StoreLoading", "store", "productText", "Loading\u2026", "جارٍ التحميل\u2026" },
+    { "StoreItem", "store", "productText", "Item 123456789", "العنصر 123456789" },
 };
 
 std::shared_ptr<kit::ViewController> makeSheet(const std::string& kind)

@@ -12,6 +12,7 @@
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
+#include "tests/kit/ui/SheetHost.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -75,22 +76,14 @@ struct RightToLeftTest : testing::Test {
         QApplication::setLayoutDirection(Qt::LeftToRight);
         kit::NavigationBar::appearance() = {};
     }
-    // Presents a sheet from a screen in a phone-sized window, as the app does.
-    QWidget* present(const std::shared_ptr<kit::ViewController>& sheet)
-    {
-        auto presenter = std::make_shared<kit::ViewController>();
-        window = std::make_unique<kit::Window>(kit::Rect::make(0, 0, 375, 667));
-        window->setRootViewController(presenter);
-        window->makeKeyAndVisible();
-        presenter->presentViewController(sheet, false);
-        testing_support::pumpEvents();
-        return sheet->view()->widget();
-    }
+    // Presents a sheet in a phone-sized window, as the app does.
+    QWidget* present(const std::shared_ptr<kit::ViewController>& sheet) { return host.present(sheet); }
     void snapshot(const std::string& name)
     {
         window->snapshotToFile(testing_support::screenshotDir() + "/rtl-" + name + ".png");
     }
-    std::unique_ptr<kit::Window> window;
+    testing_support::SheetHost host;
+    std::unique_ptr<kit::Window>& window = host.window;
 };
 
 TEST_F(RightToLeftTest, ARightToLeftParagraphStartsAtTheRightInEveryEditorAndSheet)
