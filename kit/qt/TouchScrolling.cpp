@@ -119,19 +119,22 @@ public:
     explicit DragToScroll(QAbstractScrollArea* area)
         : QObject(area)
         , m_area(area)
+        , m_viewport(area->viewport())
     {
         m_clock.start();
     }
 
 protected:
+    // Only the viewport's mouse events are looked at: the area itself may be half destroyed while its
+    // viewport still gets other events.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (m_cancelling || watched != m_area->viewport())
-            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
+            if (m_cancelling || watched != m_viewport)
+                return false;
             return mouse(static_cast<QMouseEvent*>(event));
         default:
             return false;
@@ -192,6 +195,7 @@ private:
     }
 
     QAbstractScrollArea* m_area;
+    QObject* m_viewport;
     QElapsedTimer m_clock;
     qint64 m_lastTimestamp = 0;
     bool m_tracking = false;
@@ -211,14 +215,14 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange)
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange) && m_indicator
             && m_indicator->isVisible())
             m_indicator->place();
         return false;
     }
 
 private:
-    ScrollIndicator* m_indicator;
+    QPointer<ScrollIndicator> m_indicator;
 };
 
 } // namespace
