@@ -5,6 +5,7 @@
 #include "kit/qt/Convert.h"
 #include "kit/ui/View.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QToolButton>
 
@@ -25,7 +26,7 @@ public:
     {
         auto* button = static_cast<QToolButton*>(widget());
         button->setText(qt::toQString(closeTitle));
-        button->setAccessibleName(QStringLiteral("Close Advertisement"));
+        button->setAccessibleName(QCoreApplication::translate("kit", "Close Advertisement"));
         QFont font = button->font();
         font.setPixelSize(20);
         font.setBold(true);

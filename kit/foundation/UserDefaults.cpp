@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/FileDescriptor.h"
+#include "kit/foundation/Localization.h"
 #include "kit/foundation/Log.h"
 
 #include <cstdlib>
@@ -15,6 +16,8 @@ namespace kit {
 namespace {
 
 constexpr const char* fallbackIdentifier = "org.ruverezu.Ruverezu";
+// kit's own texts follow this list as soon as it changes.
+constexpr const char* preferredLanguagesKey = "AppleLanguages";
 
 // The user's config folder, as the XDG base-directory rules name it.
 std::string configFolder()
@@ -130,6 +133,8 @@ void UserDefaults::setObject(PlistValue value, const std::string& key)
 {
     m_values.insert_or_assign(key, std::move(value));
     save();
+    if (key == preferredLanguagesKey)
+        applyPreferredLanguages();
 }
 
 const PlistValue* UserDefaults::objectForKey(std::string_view key) const
@@ -143,6 +148,8 @@ void UserDefaults::removeObjectForKey(const std::string& key)
     if (m_values.erase(key) == 0)
         return;
     save();
+    if (key == preferredLanguagesKey)
+        applyPreferredLanguages();
 }
 
 bool UserDefaults::synchronize()

@@ -1,12 +1,12 @@
 #include "kit/messages/ComposerSheet.h"
 
 #include "kit/qt/Convert.h"
+#include "kit/qt/TextEditing.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ViewController.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,23 +17,6 @@
 
 namespace kit::compose {
 namespace {
-
-// A field lays out by its own text: the first strong character decides, an empty field follows the app.
-void followTextDirection(QWidget* widget, const QString& text)
-{
-    bool hasStrong = false;
-    for (QChar c : text) {
-        auto direction = c.direction();
-        if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
-            hasStrong = true;
-            break;
-        }
-    }
-    if (!hasStrong)
-        widget->setLayoutDirection(QGuiApplication::layoutDirection());
-    else
-        widget->setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-}
 
 // The platform's system red, for what keeps a message from going.
 QColor problemColor()
@@ -50,7 +33,7 @@ void setQuietly(Widget* widget, const std::string& text, void (Widget::*setText)
     widget->setProperty(quietProperty, true);
     QString value = qt::toQString(text);
     (widget->*setText)(value);
-    followTextDirection(widget, value);
+    qt::followTextDirection(widget, value);
     widget->setProperty(quietProperty, false);
 }
 
@@ -95,6 +78,7 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
     sheet.cancel = makeButton(sheet.root, cancel, false);
     bar->addWidget(sheet.cancel);
     auto* heading = new QLabel(qt::toQString(title), sheet.root);
+    heading->setObjectName(QStringLiteral("composeTitle"));
     heading->setTextFormat(Qt::PlainText);
     heading->setAlignment(Qt::AlignCenter);
     QFont headingFont = heading->font();
@@ -110,6 +94,7 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
     for (auto& description : fields) {
         auto* row = new QHBoxLayout;
         auto* label = new QLabel(qt::toQString(description.label), sheet.root);
+        label->setObjectName(qt::toQString(description.objectName + "Label"));
         label->setTextFormat(Qt::PlainText);
         row->addWidget(label);
         auto* field = new QLineEdit(sheet.root);
@@ -117,7 +102,7 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
         setFieldText(field, description.text);
         auto changed = std::move(description.changed);
         QObject::connect(field, &QLineEdit::textChanged, field, [field, changed](const QString& text) {
-            followTextDirection(field, text);
+            qt::followTextDirection(field, text);
             if (!field->property(quietProperty).toBool() && changed)
                 changed(qt::toStdString(text));
         });
@@ -140,7 +125,7 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
     QPlainTextEdit* body = sheet.body;
     QObject::connect(body, &QPlainTextEdit::textChanged, body, [body, bodyChanged] {
         QString text = body->toPlainText();
-        followTextDirection(body, text);
+        qt::followTextDirection(body, text);
         if (!body->property(quietProperty).toBool() && bodyChanged)
             bodyChanged(qt::toStdString(text));
     });

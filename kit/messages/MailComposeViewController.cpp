@@ -7,6 +7,7 @@
 #include "kit/qt/LinkHandOver.h"
 #include "kit/ui/View.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -36,7 +37,8 @@ struct MailComposeViewController::Impl {
     // What keeps the message from going or being saved: a recipient that is not one address.
     std::string problem(const std::vector<std::string>& recipients) const
     {
-        return compose::recipientProblem(recipients, compose::isMailAddress, "e-mail address");
+        return compose::recipientProblem(recipients, compose::isMailAddress,
+            QT_TRANSLATE_NOOP("kit", "e-mail address"));
     }
     std::string problem() const
     {
@@ -168,7 +170,8 @@ void MailComposeViewController::tapSend()
     else
         m_delegate->didFinishWithResult(*this, MailComposeResult::Failed,
             Error(mailComposeErrorDomain, sendFailedCode,
-                qt::handOverFailureText(handedOver, "message", "mail application")));
+                qt::handOverFailureText(handedOver, QT_TRANSLATE_NOOP("kit", "message"),
+                    QT_TRANSLATE_NOOP("kit", "mail application"))));
 }
 
 void MailComposeViewController::tapSave()
@@ -188,7 +191,8 @@ void MailComposeViewController::tapSave()
         m_delegate->didFinishWithResult(*this, MailComposeResult::Saved, std::nullopt);
     else
         m_delegate->didFinishWithResult(*this, MailComposeResult::Failed,
-            Error(mailComposeErrorDomain, saveFailedCode, "The draft could not be saved."));
+            Error(mailComposeErrorDomain, saveFailedCode,
+                qt::toStdString(QCoreApplication::translate("kit", "The draft could not be saved."))));
 }
 
 void MailComposeViewController::tapCancel()
@@ -226,18 +230,23 @@ void MailComposeViewController::loadView()
     };
     Impl& impl = *m_impl;
     std::vector<compose::FieldDescription> fields = {
-        { "To:", "toField", compose::joinRecipients(impl.to),
+        { qt::toStdString(QCoreApplication::translate("kit", "To:")), "toField", compose::joinRecipients(impl.to),
             [&impl](const std::string& text) { impl.edit(impl.to, text); } },
-        { "Cc:", "ccField", compose::joinRecipients(impl.cc),
+        { qt::toStdString(QCoreApplication::translate("kit", "Cc:")), "ccField", compose::joinRecipients(impl.cc),
             [&impl](const std::string& text) { impl.edit(impl.cc, text); } },
-        { "Bcc:", "bccField", compose::joinRecipients(impl.bcc),
+        { qt::toStdString(QCoreApplication::translate("kit", "Bcc:")), "bccField", compose::joinRecipients(impl.bcc),
             [&impl](const std::string& text) { impl.edit(impl.bcc, text); } },
-        { "Subject:", "subjectField", impl.subject, [&impl](const std::string& text) { impl.subject = text; } },
+        { qt::toStdString(QCoreApplication::translate("kit", "Subject:")), "subjectField", impl.subject,
+            [&impl](const std::string& text) { impl.subject = text; } },
     };
-    impl.sheet = compose::buildSheet(view()->widget(), impl.subject.empty() ? "New Message" : impl.subject,
-        { "Cancel", "cancelButton", act(&MailComposeViewController::tapCancel) },
-        { { "Save", "saveButton", act(&MailComposeViewController::tapSave) },
-            { "Send", "sendButton", act(&MailComposeViewController::tapSend) } },
+    impl.sheet = compose::buildSheet(view()->widget(),
+        impl.subject.empty() ? qt::toStdString(QCoreApplication::translate("kit", "New Message")) : impl.subject,
+        { qt::toStdString(QCoreApplication::translate("kit", "Cancel")), "cancelButton",
+            act(&MailComposeViewController::tapCancel) },
+        { { qt::toStdString(QCoreApplication::translate("kit", "Save")), "saveButton",
+              act(&MailComposeViewController::tapSave) },
+            { qt::toStdString(QCoreApplication::translate("kit", "Send")), "sendButton",
+                act(&MailComposeViewController::tapSend) } },
         std::move(fields), impl.body, [&impl](const std::string& text) { impl.body = text; });
     compose::fillView(view()->widget(), impl.sheet);
     impl.showProblems();

@@ -7,6 +7,7 @@
 #include "kit/qt/LinkHandOver.h"
 #include "kit/ui/View.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -16,7 +17,8 @@ struct MessageComposeViewController::Impl {
     // What keeps the message from going: a recipient that is not one telephone number.
     std::string problem() const
     {
-        return compose::recipientProblem(recipients, compose::isPhoneNumber, "telephone number");
+        return compose::recipientProblem(recipients, compose::isPhoneNumber,
+            QT_TRANSLATE_NOOP("kit", "telephone number"));
     }
     void showProblems()
     {
@@ -86,7 +88,8 @@ void MessageComposeViewController::tapSend()
     qt::HandOver handedOver = qt::handOverLink(smsLink());
     // The result has no room for the reason, so the platform log tells it.
     if (handedOver != qt::HandOver::Done)
-        NSLog(qt::handOverFailureText(handedOver, "message", "messaging application"));
+        NSLog(qt::handOverFailureText(handedOver, QT_TRANSLATE_NOOP("kit", "message"),
+            QT_TRANSLATE_NOOP("kit", "messaging application")));
     if (m_delegate)
         m_delegate->didFinishWithResult(*this,
             handedOver == qt::HandOver::Done ? MessageComposeResult::Sent : MessageComposeResult::Failed);
@@ -119,16 +122,20 @@ void MessageComposeViewController::loadView()
     };
     Impl& impl = *m_impl;
     std::vector<compose::FieldDescription> fields = {
-        { "To:", "toField", compose::joinRecipients(impl.recipients),
+        { qt::toStdString(QCoreApplication::translate("kit", "To:")), "toField",
+            compose::joinRecipients(impl.recipients),
             [&impl](const std::string& text) {
                 impl.recipients = compose::splitRecipients(text);
                 impl.showProblems();
             } },
     };
-    impl.sheet = compose::buildSheet(view()->widget(), "New Message",
-        { "Cancel", "cancelButton", act(&MessageComposeViewController::tapCancel) },
-        { { "Send", "sendButton", act(&MessageComposeViewController::tapSend) } }, std::move(fields), impl.body,
-        [&impl](const std::string& text) { impl.body = text; });
+    impl.sheet
+        = compose::buildSheet(view()->widget(), qt::toStdString(QCoreApplication::translate("kit", "New Message")),
+            { qt::toStdString(QCoreApplication::translate("kit", "Cancel")), "cancelButton",
+                act(&MessageComposeViewController::tapCancel) },
+            { { qt::toStdString(QCoreApplication::translate("kit", "Send")), "sendButton",
+                act(&MessageComposeViewController::tapSend) } },
+            std::move(fields), impl.body, [&impl](const std::string& text) { impl.body = text; });
     compose::fillView(view()->widget(), impl.sheet);
     impl.showProblems();
 }

@@ -1,5 +1,6 @@
 #include "kit/messages/MessageLinks.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUrl>
 
@@ -208,7 +209,10 @@ std::string recipientProblem(const std::vector<std::string>& recipients, bool (*
 {
     for (const std::string& recipient : recipients) {
         if (!recipient.empty() && !isOne(recipient))
-            return "\u201c" + headerFieldText(recipient) + "\u201d is not one " + std::string(kind) + ".";
+            return QCoreApplication::translate("kit", "\u201c%1\u201d is not one %2.")
+                .arg(QString::fromStdString(headerFieldText(recipient)),
+                    QCoreApplication::translate("kit", std::string(kind).c_str()))
+                .toStdString();
     }
     return {};
 }

@@ -36,7 +36,8 @@ bool isMailAddress(std::string_view text);
 // visual separators "-", ".", "(", ")" and blanks.
 bool isPhoneNumber(std::string_view text);
 // The line that tells why the recipients cannot go: the first that is not one `kind` of address by `isOne`
-// ("e-mail address"), shown on one line. Empty when every recipient can go; an empty recipient is none.
+// ("e-mail address", marked with QT_TRANSLATE_NOOP("kit", ...)), shown on one line in the user's language.
+// Empty when every recipient can go; an empty recipient is none.
 std::string recipientProblem(const std::vector<std::string>& recipients, bool (*isOne)(std::string_view),
     std::string_view kind);
 

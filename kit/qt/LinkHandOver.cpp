@@ -1,5 +1,6 @@
 #include "kit/qt/LinkHandOver.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -28,18 +29,21 @@ HandOver handOverLink(const std::string& link)
 
 std::string handOverFailureText(HandOver result, std::string_view what, std::string_view handler)
 {
-    std::string text;
+    // The sentence and its two words are each in the user's language; the words come marked for translation.
+    auto word
+        = [](std::string_view english) { return QCoreApplication::translate("kit", std::string(english).c_str()); };
+    QString text;
     switch (result) {
     case HandOver::Done:
         break;
     case HandOver::TooLong:
-        text.append("The ").append(what).append(" is too long to hand to a ").append(handler).append(".");
+        text = QCoreApplication::translate("kit", "The %1 is too long to hand to a %2.").arg(word(what), word(handler));
         break;
     case HandOver::Refused:
-        text.append("No ").append(handler).append(" took the ").append(what).append(".");
+        text = QCoreApplication::translate("kit", "No %2 took the %1.").arg(word(what), word(handler));
         break;
     }
-    return text;
+    return text.toStdString();
 }
 
 } // namespace kit::qt

@@ -21,8 +21,9 @@ std::size_t longestHandedOverLink();
 // Refused when it is not a valid URL or no handler took it.
 HandOver handOverLink(const std::string& link);
 
-// The line the user reads when `what` ("message", "post") could not go to `handler` ("mail application",
-// "browser"): that it is too long, or that no such program took it. Empty for a link that went.
+// The line the user reads, in the user's language, when `what` ("message", "post") could not go to `handler`
+// ("mail application", "browser"): that it is too long, or that no such program took it. Empty for a link that
+// went. Callers mark both words with QT_TRANSLATE_NOOP("kit", ...) so that they are translated.
 std::string handOverFailureText(HandOver result, std::string_view what, std::string_view handler);
 
 } // namespace kit::qt

@@ -2,15 +2,16 @@
 
 #include "kit/qt/Convert.h"
 #include "kit/qt/LinkHandOver.h"
+#include "kit/qt/TextEditing.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/View.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace kit {
@@ -139,7 +140,8 @@ void ComposeViewController::tapPost()
         return;
     }
     // Nothing went out: the sheet stays up and says why, so the user may try again or cancel.
-    m_impl->failureText = qt::handOverFailureText(handedOver, "post", "browser");
+    m_impl->failureText
+        = qt::handOverFailureText(handedOver, QT_TRANSLATE_NOOP("kit", "post"), QT_TRANSLATE_NOOP("kit", "browser"));
     m_impl->showFailure();
     viewDidLayoutSubviews();
 }
@@ -173,12 +175,15 @@ void ComposeViewController::loadView()
     column->setContentsMargins(12, 8, 12, 12);
     column->setSpacing(8);
 
-    // The header: Cancel, the service's name, Post. Buttons keep their places in either direction.
+    // The header: Cancel at the leading side, the service's name, Post at the trailing side; it mirrors with
+    // the app's layout direction, as the platform's sheet does.
     auto* header = new QWidget(m_impl->box);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), header);
-    auto* post = new QPushButton(QStringLiteral("Post"), header);
+    auto* cancel = new QPushButton(QCoreApplication::translate("kit", "Cancel"), header);
+    auto* post = new QPushButton(QCoreApplication::translate("kit", "Post"), header);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    post->setObjectName(QStringLiteral("postButton"));
     auto* name = new QLabel(serviceName(m_serviceType), header);
     name->setAlignment(Qt::AlignCenter);
     name->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
@@ -194,15 +199,12 @@ void ComposeViewController::loadView()
     column->addWidget(header);
 
     m_impl->editor = new QPlainTextEdit(qt::toQString(m_text), m_impl->box);
+    m_impl->editor->setObjectName(QStringLiteral("postText"));
     m_impl->editor->setFont(qt::toQFont(*Font::systemFontOfSize(16)));
     m_impl->editor->setMinimumHeight(110);
     m_impl->editor->setFrameShape(QFrame::NoFrame);
-    // The post keeps the direction of its own first strong character, whatever the app's direction.
-    m_impl->editor->document()->setDefaultTextOption([&] {
-        QTextOption option = m_impl->editor->document()->defaultTextOption();
-        option.setTextDirection(qt::toQString(m_text).isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-        return option;
-    }());
+    // The post reads in the direction of its own first strong character, whatever the app's direction.
+    qt::followTextDirection(m_impl->editor, qt::toQString(m_text));
     column->addWidget(m_impl->editor);
 
     m_impl->link = new QLabel(qt::toQString(m_url ? m_url->absoluteString() : std::string()), m_impl->box);
@@ -223,8 +225,11 @@ void ComposeViewController::loadView()
 
     std::weak_ptr<Object> weakSelf = weak_from_this();
     QObject::connect(m_impl->editor, &QPlainTextEdit::textChanged, [this, weakSelf] {
-        if (weakSelf.lock())
-            m_text = qt::toStdString(m_impl->editor->toPlainText());
+        if (!weakSelf.lock())
+            return;
+        QString text = m_impl->editor->toPlainText();
+        qt::followTextDirection(m_impl->editor, text);
+        m_text = qt::toStdString(text);
     });
     QObject::connect(cancel, &QPushButton::clicked, [this, weakSelf] {
         if (weakSelf.lock())

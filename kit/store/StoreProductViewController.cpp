@@ -6,6 +6,7 @@
 #include "kit/ui/Font.h"
 #include "kit/ui/View.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -61,7 +62,9 @@ void StoreProductViewController::loadProductWithParameters(const std::map<std::s
         if (good)
             completion(true, std::nullopt);
         else
-            completion(false, Error(StoreKitErrorDomain, storeErrorUnknown, "Cannot connect to the store."));
+            completion(false,
+                Error(StoreKitErrorDomain, storeErrorUnknown,
+                    qt::toStdString(QCoreApplication::translate("kit", "Cannot connect to the store."))));
     });
 }
 
@@ -87,7 +90,8 @@ bool StoreProductViewController::tapOpenInStore()
     if (!link)
         return false;
     qt::HandOver handedOver = qt::handOverLink(*link);
-    m_impl->failureText = qt::handOverFailureText(handedOver, "App Store page", "browser");
+    m_impl->failureText = qt::handOverFailureText(handedOver, QT_TRANSLATE_NOOP("kit", "App Store page"),
+        QT_TRANSLATE_NOOP("kit", "browser"));
     refresh();
     return handedOver == qt::HandOver::Done;
 }
@@ -104,9 +108,12 @@ void StoreProductViewController::loadView()
     auto* header = new QWidget(page);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(QStringLiteral("App Store"), header);
+    auto* title = new QLabel(QCoreApplication::translate("kit", "App Store"), header);
+    title->setObjectName(QStringLiteral("storeTitle"));
+    title->setAlignment(Qt::AlignCenter);
     title->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
-    auto* done = new QPushButton(QStringLiteral("Done"), header);
+    auto* done = new QPushButton(QCoreApplication::translate("kit", "Done"), header);
+    done->setObjectName(QStringLiteral("doneButton"));
     done->setFlat(true);
     done->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
     done->setStyleSheet(
@@ -116,12 +123,15 @@ void StoreProductViewController::loadView()
     column->addWidget(header);
 
     m_impl->item = new QLabel(page);
-    m_impl->item->setAlignment(Qt::AlignCenter);
+    m_impl->item->setObjectName(QStringLiteral("productText"));
+    // The page's text starts at the leading side: the right in a right-to-left app.
+    m_impl->item->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     m_impl->item->setWordWrap(true);
     m_impl->item->setFont(qt::toQFont(*Font::systemFontOfSize(15)));
     column->addWidget(m_impl->item);
 
-    m_impl->open = new QPushButton(QStringLiteral("View in the App Store"), page);
+    m_impl->open = new QPushButton(QCoreApplication::translate("kit", "View in the App Store"), page);
+    m_impl->open->setObjectName(QStringLiteral("openButton"));
     m_impl->open->setFont(qt::toQFont(*Font::systemFontOfSize(17)));
     m_impl->open->setMinimumHeight(44);
     column->addWidget(m_impl->open);
@@ -133,8 +143,8 @@ void StoreProductViewController::loadView()
     m_impl->failure->setStyleSheet(QStringLiteral("color: #ff3b30;"));
     column->addWidget(m_impl->failure);
     column->addStretch(1);
-    // The store's own chrome reads left to right, as its Latin texts do.
-    page->setLayoutDirection(Qt::LeftToRight);
+    // The page follows the app's layout direction: in a right-to-left app Done sits at the left and the texts
+    // start at the right, as the platform mirrors its store sheet.
 
     std::weak_ptr<Object> weakSelf = weak_from_this();
     QObject::connect(done, &QPushButton::clicked, [this, weakSelf] {
@@ -154,11 +164,11 @@ void StoreProductViewController::refresh()
         return;
     QString text;
     if (m_loaded)
-        text = QStringLiteral("Item %1").arg(qt::toQString(*m_itemIdentifier));
+        text = QCoreApplication::translate("kit", "Item %1").arg(qt::toQString(*m_itemIdentifier));
     else if (m_itemIdentifier && isItemIdentifier(*m_itemIdentifier))
-        text = QStringLiteral("Loading\u2026");
+        text = QCoreApplication::translate("kit", "Loading\u2026");
     else
-        text = QStringLiteral("Cannot connect to the App Store.");
+        text = QCoreApplication::translate("kit", "Cannot connect to the App Store.");
     m_impl->item->setText(text);
     m_impl->open->setEnabled(m_loaded);
     m_impl->failure->setText(qt::toQString(m_impl->failureText));

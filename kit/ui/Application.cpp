@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/ClassRegistry.h"
+#include "kit/foundation/Localization.h"
 #include "kit/foundation/Log.h"
 #include "kit/qt/LinkHandOver.h"
 #include "kit/ui/Storyboard.h"
@@ -99,6 +100,8 @@ Application::LaunchResult Application::launch(const std::string& delegateClassNa
     auto delegate = std::dynamic_pointer_cast<ApplicationDelegate>(ClassRegistry::shared().create(delegateClassName));
     if (!delegate)
         return { nullptr, "the application delegate class \"" + delegateClassName + "\" is not registered" };
+    // kit's texts start in the language of the list that the last run left.
+    applyPreferredLanguages();
     auto application = std::make_shared<Application>();
     application->m_delegate = delegate;
     current() = application;

@@ -6,12 +6,15 @@
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationItem.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QWidget>
 
@@ -43,11 +46,69 @@ QPixmap tintedIcon(const std::string& name, const QColor& tint)
     return pixmap;
 }
 
+// The back button: a chevron drawn in the tint, pointing toward the leading edge (left in a left-to-right bar,
+// right in a right-to-left one), and the back title beside it. The button draws both itself: a text glyph
+// would be mirrored by the text's own direction, and Qt's styles may mirror an icon in a right-to-left widget.
+class BackButton final : public QToolButton {
+public:
+    explicit BackButton(QWidget* parent)
+        : QToolButton(parent)
+    {
+    }
+
+    void setPointsRight(bool pointsRight)
+    {
+        m_pointsRight = pointsRight;
+        update();
+    }
+    bool pointsRight() const { return m_pointsRight; }
+
+    QSize sizeHint() const override
+    {
+        QFontMetrics metrics(font());
+        int textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text()) + chevronGap;
+        return { chevronWidth + textWidth + 2, std::max(chevronHeight, metrics.height()) + 4 };
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor tint = palette().color(QPalette::ButtonText);
+        if (isDown())
+            tint.setAlphaF(tint.alphaF() * 0.4f);
+        QPen pen(tint, 3);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        // The chevron sits at the leading side, where the button starts.
+        double left = m_pointsRight ? width() - 1 - chevronWidth : 1;
+        double top = (height() - chevronHeight) / 2.0;
+        double tip = m_pointsRight ? left + chevronWidth - 2.5 : left + 2.5;
+        double tail = m_pointsRight ? left + 2.5 : left + chevronWidth - 2.5;
+        painter.drawPolyline(QPolygonF({ QPointF(tail, top + 2.5), QPointF(tip, top + chevronHeight / 2.0),
+            QPointF(tail, top + chevronHeight - 2.5) }));
+        QRect textArea = rect().adjusted(m_pointsRight ? 0 : chevronWidth + chevronGap + 1, 0,
+            m_pointsRight ? -(chevronWidth + chevronGap + 1) : 0, 0);
+        painter.setPen(tint);
+        painter.setFont(font());
+        painter.drawText(textArea,
+            Qt::AlignVCenter | (m_pointsRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, text());
+    }
+
+private:
+    static constexpr int chevronWidth = 13;
+    static constexpr int chevronHeight = 22;
+    static constexpr int chevronGap = 5;
+    bool m_pointsRight = false;
+};
+
 } // namespace
 
 struct NavigationBar::Parts {
     QLabel* title = nullptr;
-    QToolButton* back = nullptr;
+    BackButton* back = nullptr;
     std::function<void()> backAction;
     NavigationItem* item = nullptr;
     NavigationItem* backItem = nullptr;
@@ -69,7 +130,7 @@ NavigationBar::NavigationBar()
     m_parts->title = new QLabel(widget());
     m_parts->title->setAlignment(Qt::AlignCenter);
     m_parts->title->setTextFormat(Qt::PlainText);
-    m_parts->back = new QToolButton(widget());
+    m_parts->back = new BackButton(widget());
     m_parts->back->setAutoRaise(true);
     m_parts->back->hide();
     QObject::connect(m_parts->back, &QToolButton::clicked, [this] { tapBackButton(); });
@@ -209,7 +270,7 @@ void NavigationBar::rebuild()
         else if (back->title())
             m_parts->backTitle = back->title();
         else
-            m_parts->backTitle = "Back";
+            m_parts->backTitle = qt::toStdString(QCoreApplication::translate("kit", "Back"));
     }
     makeButtons(item ? item->leftBarButtonItems() : NavigationItem::Items {}, m_parts->left);
     makeButtons(item ? item->rightBarButtonItems() : NavigationItem::Items {}, m_parts->right);
@@ -280,7 +341,7 @@ void NavigationBar::applyStyle()
     QPalette titlePalette = m_parts->title->palette();
     titlePalette.setColor(QPalette::WindowText, qt::toQColor(attributes.foregroundColor.value_or(Color::blackColor())));
     m_parts->title->setPalette(titlePalette);
-    m_parts->title->setText(qt::toQString(titleText()));
+    showTitle();
 
     QFont itemFont = qt::toQFont(*Font::systemFontOfSize(17));
     auto styleButton = [&](QToolButton* button, const BarButtonItem* item, const std::string& text) {
@@ -303,9 +364,8 @@ void NavigationBar::applyStyle()
         button->setEnabled(enabled);
     };
     bool rightToLeft = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
-    // The chevron points back toward the leading edge.
-    std::string chevron = rightToLeft ? "\u203A " : "\u2039 ";
-    styleButton(m_parts->back, nullptr, chevron + m_parts->backTitle.value_or(""));
+    styleButton(m_parts->back, nullptr, m_parts->backTitle.value_or(""));
+    m_parts->back->setPointsRight(rightToLeft);
     for (auto& [item, button] : m_parts->left)
         styleButton(button, item.get(), item->title().value_or(""));
     for (auto& [item, button] : m_parts->right)
@@ -350,10 +410,48 @@ void NavigationBar::layoutSubviews()
     // The title is centred on the bar when it fits between the items, else in the space between them.
     double side = std::max(leading, trailing);
     double titleWidth = std::max(0.0, width - 2 * side);
-    if (titleWidth < m_parts->title->sizeHint().width())
+    double fullWidth = QFontMetricsF(m_parts->title->font()).horizontalAdvance(qt::toQString(titleText()));
+    if (titleWidth < fullWidth)
         place(m_parts->title, leading, std::max(0.0, width - leading - trailing));
     else
         place(m_parts->title, side, titleWidth);
+    showTitle();
+}
+
+// A title wider than its place ends in an ellipsis at its end (the left of a right-to-left title), so its
+// beginning stays readable; a centred label would cut it at both sides. The ellipsis is the one character
+// "…", which the fonts' fallback draws whatever the title's own face has.
+void NavigationBar::showTitle()
+{
+    QString full = qt::toQString(titleText());
+    QLabel* label = m_parts->title;
+    int room = label->width();
+    QFontMetrics metrics(label->font());
+    if (room <= 0 || metrics.horizontalAdvance(full) <= room) {
+        label->setText(full);
+        return;
+    }
+    const QString ellipsis(QChar(0x2026));
+    // Whole characters are taken off the end until the rest and the ellipsis fit.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, full);
+    graphemes.toEnd();
+    QString shown = ellipsis;
+    for (qsizetype end = graphemes.toPreviousBoundary(); end > 0; end = graphemes.toPreviousBoundary()) {
+        QString kept = full.left(end);
+        while (!kept.isEmpty() && kept.back().isSpace())
+            kept.chop(1);
+        QString candidate = kept + ellipsis;
+        if (metrics.horizontalAdvance(candidate) <= room) {
+            shown = candidate;
+            break;
+        }
+    }
+    label->setText(shown);
+}
+
+std::string NavigationBar::shownTitleText() const
+{
+    return qt::toStdString(m_parts->title->text());
 }
 
 void NavigationBar::didMoveToWindow()

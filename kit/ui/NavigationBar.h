@@ -48,13 +48,15 @@ public:
     void setTitleTextAttributes(std::optional<TextAttributes> attributes);
 
     // What the bar shows: the top screen's item and, when there is a screen to go back to, its item, whose
-    // back item's title (else its title, else "Back") the back button shows.
+    // back item's title (else its title, else "Back" in the user's language) the back button shows.
     void show(NavigationItem* topItem, NavigationItem* backItem, std::function<void()> backAction);
     NavigationItem* topItem() const;
     NavigationItem* backItem() const;
 
     // What the user sees, for tests and screenshots.
     std::string titleText() const;
+    // The title as drawn: the whole title, or its beginning and an ellipsis when it does not fit.
+    std::string shownTitleText() const;
     bool isBackButtonShown() const;
     std::string backButtonTitle() const;
     void tapBackButton();
@@ -70,6 +72,7 @@ protected:
 
 private:
     void rebuild();
+    void showTitle();
     struct Parts;
     std::unique_ptr<Parts> m_parts;
     std::optional<Color> m_barTintColor;

@@ -3,17 +3,63 @@
 #include "kit/qt/Convert.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kit {
 namespace {
 
-// The decrement and increment buttons side by side; a horizontal layout puts them in the reading order
-// of the widget's layout direction. The repeat timer steps while a button is held.
+// How much of the tint a part keeps when it cannot act (disabled, or at its end of the range).
+constexpr double dimmedAlpha = 0.25;
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(static_cast<float>(color.alphaF() * alpha));
+    return color;
+}
+
+// One segment of the control: its symbol drawn as strokes in the tint, dimmed when it cannot step, and a wash
+// of the tint while it is held.
+class SegmentButton : public QToolButton {
+public:
+    SegmentButton(QWidget* parent, bool plus, const QColor* tint)
+        : QToolButton(parent)
+        , m_plus(plus)
+        , m_tint(tint)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (isDown())
+            painter.fillRect(rect(), withAlpha(*m_tint, 0.2));
+        QColor ink = isEnabled() ? *m_tint : withAlpha(*m_tint, dimmedAlpha);
+        QPen pen(ink, 1.5);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        QPointF centre = QRectF(rect()).center();
+        constexpr double half = 6.5;
+        painter.drawLine(QPointF(centre.x() - half, centre.y()), QPointF(centre.x() + half, centre.y()));
+        if (m_plus)
+            painter.drawLine(QPointF(centre.x(), centre.y() - half), QPointF(centre.x(), centre.y() + half));
+    }
+
+private:
+    bool m_plus;
+    const QColor* m_tint;
+};
+
+// The platform's stepper: one rounded outline in the tint colour, split by a divider into the decrement and
+// increment segments; a horizontal layout puts them in the reading order of the widget's layout direction.
+// The repeat timer steps while a segment is held.
 class StepperWidget : public QWidget {
 public:
     StepperWidget()
@@ -21,8 +67,8 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        decrement = makeButton(QString(QChar(0x2212)), QStringLiteral("decrement"));
-        increment = makeButton(QStringLiteral("+"), QStringLiteral("increment"));
+        decrement = makeButton(false, QString(QChar(0x2212)), QStringLiteral("decrement"));
+        increment = makeButton(true, QStringLiteral("+"), QStringLiteral("increment"));
         layout->addWidget(decrement);
         layout->addWidget(increment);
         repeat = new QTimer(this);
@@ -31,13 +77,29 @@ public:
     QToolButton* decrement = nullptr;
     QToolButton* increment = nullptr;
     QTimer* repeat = nullptr;
+    QColor tint = Qt::blue;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor ink = isEnabled() ? tint : withAlpha(tint, dimmedAlpha);
+        painter.setPen(QPen(ink, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        double divider = std::round(width() / 2.0) + 0.5;
+        painter.drawLine(QPointF(divider, 0.5), QPointF(divider, height() - 0.5));
+    }
 
 private:
-    QToolButton* makeButton(const QString& text, const QString& name)
+    QToolButton* makeButton(bool plus, const QString& text, const QString& name)
     {
-        auto* button = new QToolButton(this);
+        auto* button = new SegmentButton(this, plus, &tint);
         button->setObjectName(name);
+        // The text names the segment for tests and assistive tools; the symbol itself is drawn.
         button->setText(text);
+        button->setAccessibleName(text);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         button->setFocusPolicy(Qt::NoFocus);
@@ -172,14 +234,10 @@ void Stepper::buttonReleased()
 void Stepper::applyStyle()
 {
     Control::applyStyle();
-    // The symbols take the tint colour, as the platform draws them.
-    Color tint = tintColor().value_or(Color::systemBlueColor());
-    for (QToolButton* button : { parts(widget())->decrement, parts(widget())->increment }) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Active, QPalette::ButtonText, qt::toQColor(tint));
-        palette.setColor(QPalette::Inactive, QPalette::ButtonText, qt::toQColor(tint));
-        button->setPalette(palette);
-    }
+    // The outline, the divider and the symbols take the tint colour, as the platform draws them.
+    auto* widget = parts(this->widget());
+    widget->tint = qt::toQColor(tintColor().value_or(Color::systemBlueColor()));
+    widget->update();
 }
 
 void Stepper::enabledChanged()
@@ -196,6 +254,7 @@ void Stepper::refreshButtons()
     auto* widget = parts(this->widget());
     widget->decrement->setEnabled(m_wraps || m_value > m_minimumValue);
     widget->increment->setEnabled(m_wraps || m_value < m_maximumValue);
+    widget->update();
 }
 
 } // namespace kit

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/qt/Convert.h"
+#include "kit/qt/TouchScrolling.h"
 #include "kit/ui/Font.h"
 
 #include <QAbstractScrollArea>
@@ -10,7 +11,6 @@
 #include <QPalette>
 #include <QPointer>
 #include <QScrollBar>
-#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,7 +24,7 @@ namespace {
 constexpr double groupedSectionGap = 35;
 // The height of a section's title above its rows.
 constexpr double sectionHeaderHeight = 28;
-// One step of the scroll bar's arrows; the wheel moves three of them per notch.
+// One step of the (hidden) scroll bar; the wheel moves three of them per notch.
 constexpr int scrollStep = 20;
 
 Color groupedBackgroundColor()
@@ -61,9 +61,8 @@ public:
         : m_table(table)
     {
         setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         verticalScrollBar()->setSingleStep(scrollStep);
+        qt::makeTouchScrolling(this);
     }
     void detach() { m_table = nullptr; }
 
@@ -334,14 +333,10 @@ Size TableView::contentSize() const
     return { frame().width(), contentHeight() };
 }
 
-// The area the rows are drawn in: the table's frame, less the scroll bar when the content is taller.
+// The area the rows are drawn in: the table's frame, since the scroll indicator floats over the rows.
 Size TableView::visibleSize() const
 {
-    double width = frame().width();
-    if (contentHeight() > frame().height())
-        width -= m_scrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-            m_scrollArea->verticalScrollBar());
-    return { std::max(0.0, width), frame().height() };
+    return { std::max(0.0, frame().width()), frame().height() };
 }
 
 double TableView::maximumOffset() const

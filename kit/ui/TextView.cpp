@@ -2,6 +2,7 @@
 
 #include "kit/qt/Convert.h"
 #include "kit/qt/TextDirection.h"
+#include "kit/qt/TouchScrolling.h"
 #include "kit/ui/Font.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -40,7 +41,7 @@ TextView::TextView(const Rect& frame)
     auto* textEdit = edit(widget());
     textEdit->setAcceptRichText(false);
     textEdit->setFrameShape(QFrame::NoFrame);
-    textEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    qt::makeTouchScrolling(textEdit);
     textEdit->setLineWrapMode(QTextEdit::WidgetWidth);
     refreshFormat();
     refreshInteraction();

@@ -3,6 +3,7 @@
 #include "kit/foundation/URLSession.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/ImageAccess.h"
+#include "kit/qt/TouchScrolling.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ScrollView.h"
 
@@ -113,6 +114,7 @@ public:
         setOpenLinks(false);
         setOpenExternalLinks(false);
         setFrameShape(QFrame::NoFrame);
+        qt::makeTouchScrolling(this);
     }
 
     QVariant loadResource(int, const QUrl&) override { return {}; }

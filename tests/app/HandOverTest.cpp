@@ -44,13 +44,10 @@ protected:
         }
         return nullptr;
     }
-    static QPushButton* button(kit::ViewController& sheet, const QString& title)
+    // A button of a sheet by its name: its title is in the user's language.
+    static QPushButton* button(kit::ViewController& sheet, const QString& name)
     {
-        for (auto* candidate : sheet.view()->widget()->findChildren<QPushButton*>()) {
-            if (candidate->text() == title)
-                return candidate;
-        }
-        return nullptr;
+        return sheet.view()->widget()->findChild<QPushButton*>(name);
     }
     // The sheet's line about a failed hand-over, when it shows.
     static std::optional<std::string> failureShown(kit::ViewController& sheet)
@@ -91,13 +88,13 @@ TEST_P(HandOverTest, ASharePostThatNoBrowserTakesKeepsTheSheetUpAndSaysSo)
     ASSERT_TRUE(menu->tapActionWithTitle(homeTexts::twitterTitle));
     auto* sheet = dynamic_cast<kit::ComposeViewController*>(home->presentedViewController());
     ASSERT_NE(sheet, nullptr);
-    QPushButton* post = button(*sheet, QStringLiteral("Post"));
+    QPushButton* post = button(*sheet, QStringLiteral("postButton"));
     ASSERT_NE(post, nullptr);
     EXPECT_EQ(failureShown(*sheet), std::nullopt);
 
     click(post);
     EXPECT_EQ(home->presentedViewController(), sheet) << "the sheet stays up";
-    EXPECT_EQ(failureShown(*sheet), std::optional<std::string>("No browser took the post."));
+    EXPECT_EQ(failureShown(*sheet), std::optional<std::string>("لم يستلم أي متصفح المنشور."));
     EXPECT_TRUE(browser.links.empty());
     snapshot("share-refused");
 
@@ -129,13 +126,13 @@ TEST_P(HandOverTest, AStorePageThatNoBrowserTakesSaysSo)
     auto* page = dynamic_cast<kit::StoreProductViewController*>(helpScreen->presentedViewController());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testing_support::pumpUntil([&] { return page->isLoaded(); }));
-    QPushButton* open = button(*page, QStringLiteral("View in the App Store"));
+    QPushButton* open = button(*page, QStringLiteral("openButton"));
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(failureShown(*page), std::nullopt);
 
     click(open);
     EXPECT_EQ(helpScreen->presentedViewController(), page);
-    EXPECT_EQ(failureShown(*page), std::optional<std::string>("No browser took the App Store page."));
+    EXPECT_EQ(failureShown(*page), std::optional<std::string>("لم يستلم أي متصفح صفحة App Store."));
     snapshot("store-refused");
 
     browser.refuse(false);
