@@ -37,8 +37,9 @@ protected:
     {
         testing_support::LaunchFixture::SetUp();
         // Held back until the test lets it go, and never kept, so that each load asks the server.
-        server.serve("/slow.png", { 200, "image/png", testing_support::samplePng(320, 200),
-                                      { { "Cache-Control", "no-store" } }, false, true });
+        server.serve("/slow.png",
+            { 200, "image/png", testing_support::samplePng(320, 200), { { "Cache-Control", "no-store" } }, false,
+                true });
         // The shipped glossary with every picture on the local server.
         fs::path bundle = fs::path(testing_support::temporaryHome()) / "picture-loading-bundle";
         fs::remove_all(bundle);

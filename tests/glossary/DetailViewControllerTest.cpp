@@ -4,9 +4,9 @@
 #include "glossary/DetailViewController.h"
 
 #include "common/PictureSaving.h"
-#include "kit/dispatch/MainQueue.h"
 #include "kit/ads/AdRequest.h"
 #include "kit/ads/BannerView.h"
+#include "kit/dispatch/MainQueue.h"
 #include "kit/foundation/Text.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/AlertController.h"
@@ -281,8 +281,8 @@ TEST_P(DetailPictureTest, TheIndicatorSpinsWhileThePictureLoadsAndHidesAfterward
     std::string address = c.path.empty()
         ? "http://127.0.0.1:" + std::to_string(testing_support::LocalHttpServer::closedPort()) + "/atom.png"
         : server.url(c.path + "?held");
-    server.serve(c.path + "?held", { c.path == "/atom.png" ? 200 : 404, "image/png", testing_support::samplePng(), {},
-                                       false, true });
+    server.serve(c.path + "?held",
+        { c.path == "/atom.png" ? 200 : 404, "image/png", testing_support::samplePng(), {}, false, true });
     detail->setDefDetail(DefKu { "atom", "\u06af\u0647\u200c\u0631\u062f", "An atom.", address });
     show(stack);
     // The first load began before the screen became its web view's delegate; the web view asks on a later

@@ -6,10 +6,10 @@
 #include "common/Interstitials.h"
 #include "common/PictureSaving.h"
 #include "common/Settings.h"
-#include "kit/dispatch/MainQueue.h"
 #include "kit/ads/AdAdapter.h"
 #include "kit/ads/AdRequest.h"
 #include "kit/ads/InterstitialViewController.h"
+#include "kit/dispatch/MainQueue.h"
 #include "kit/foundation/Text.h"
 #include "kit/network/NetworkReachability.h"
 #include "kit/ui/ActivityIndicatorView.h"
@@ -186,8 +186,8 @@ TEST_P(PhonePictureLoadTest, TheIndicatorSpinsWhileALoadRunsAndHidesAfterwards)
     std::string address = c.path.empty()
         ? "http://127.0.0.1:" + std::to_string(testing_support::LocalHttpServer::closedPort()) + "/atom.png"
         : server.url(c.path + "?held");
-    server.serve(c.path + "?held", { c.path == "/atom.png" ? 200 : 404, "image/png", testing_support::samplePng(), {},
-                                       false, true });
+    server.serve(c.path + "?held",
+        { c.path == "/atom.png" ? 200 : 404, "image/png", testing_support::samplePng(), {}, false, true });
     auto screen = open("atom", atomKurdi, address);
     // The first load began before the screen became its web view's delegate; the web view asks on a later
     // turn, so the screen hears of it all the same.

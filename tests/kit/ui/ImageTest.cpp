@@ -55,15 +55,15 @@ INSTANTIATE_TEST_SUITE_P(Formats, ImageDecode,
         DecodeCase { "Tiff", [] { return sample_pictures::encodedPicture(12, 9, "TIFF"); }, "tiff", "tiff", 12, 9 },
         DecodeCase { "Ico", [] { return sample_pictures::encodedPicture(16, 16, "ICO"); }, "ico", "ico", 16, 16 },
         // A full decode would pass Qt's default allocation limit; only the header is read.
-        DecodeCase { "PngOf8000By8000",
-            [] { return sample_pictures::toBytes(testing_support::solidPng(8000, 8000)); }, "png", "png", 8000,
-            8000 },
+        DecodeCase { "PngOf8000By8000", [] { return sample_pictures::toBytes(testing_support::solidPng(8000, 8000)); },
+            "png", "png", 8000, 8000 },
         // The size is the document's; an image it points at elsewhere is dropped, not loaded.
         DecodeCase { "SvgWithAnImageElsewhere",
             [] {
-                return sample_pictures::toBytes(R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="20" )"
-                                                R"(xmlns:xlink="http://www.w3.org/1999/xlink">)"
-                                                R"(<image xlink:href="file:///etc/hostname" width="30" height="20"/></svg>)");
+                return sample_pictures::toBytes(
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="20" )"
+                    R"(xmlns:xlink="http://www.w3.org/1999/xlink">)"
+                    R"(<image xlink:href="file:///etc/hostname" width="30" height="20"/></svg>)");
             },
             "svg", "svg", 30, 20 },
         DecodeCase { "PngWithBytesAfterItsEnd",
