@@ -165,10 +165,10 @@ void BM_LoadStall(benchmark::State& state)
 }
 BENCHMARK(BM_LoadStall)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A few frames at 60 Hz.
+// At most three frames at 60 Hz.
 const bool goals = [] {
     for (int i = 0; i < 4; ++i)
-        bench::addTimeGoal("BM_LoadStall/" + std::to_string(i) + "/iterations:1/manual_time", 0.1);
+        bench::addTimeGoal("BM_LoadStall/" + std::to_string(i) + "/iterations:1/manual_time", 0.05);
     return true;
 }();
 

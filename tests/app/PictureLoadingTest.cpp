@@ -2,18 +2,11 @@
 // picture screen opened with clicks, and every picture served slowly from a local server. On the definition
 // screen and on the picture screen the activity indicator spins from the first load until the picture is
 // there, then hides; "↻" asks the server again.
-#include "glossary/DetailViewController.h"
-#include "glossary/MasterTableViewController.h"
 #include "kit/dispatch/MainQueue.h"
-#include "kit/foundation/Bundle.h"
-#include "kit/foundation/PropertyList.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/BarButtonItem.h"
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/SplitViewController.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/WebView.h"
-#include "kit/ui/Window.h"
 #include "pictures/PictureScreen.h"
 #include "tests/app/LaunchFixture.h"
 #include "tests/support/LocalHttpServer.h"
@@ -23,13 +16,9 @@
 #include <QAbstractScrollArea>
 #include <QTest>
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class PictureLoadingTest : public testing_support::LaunchFixture {
 protected:
@@ -40,41 +29,10 @@ protected:
         server.serve("/slow.png",
             { 200, "image/png", testing_support::samplePng(320, 200), { { "Cache-Control", "no-store" } }, false,
                 true });
-        // The shipped glossary with every picture on the local server.
-        fs::path bundle = fs::path(testing_support::temporaryHome()) / "picture-loading-bundle";
-        fs::remove_all(bundle);
-        fs::copy(testing_support::bundleDir(), bundle, fs::copy_options::recursive);
-        auto read = kit::readPropertyListFile((bundle / "Defs-Ku.plist").string());
-        ASSERT_TRUE(read.value);
-        kit::PlistValue glossary = *read.value;
-        for (auto& entry : *glossary.array())
-            (*entry.dictionary())["webImage"] = server.url("/slow.png");
-        ASSERT_TRUE(kit::writePropertyListFile(glossary, (bundle / "Defs-Ku.plist").string(),
-            kit::PlistFormat::Binary));
-        kit::Bundle::setMainBundlePath(bundle.string());
-    }
-    void TearDown() override
-    {
-        testing_support::LaunchFixture::TearDown();
-        kit::Bundle::setMainBundlePath(testing_support::bundleDir());
+        usePicturesAt(server.url("/slow.png"));
     }
 
     QWidget* windowWidget() const { return delegate()->window->widget(); }
-
-    MasterTableViewController* list() const
-    {
-        auto* stack = dynamic_cast<kit::NavigationController*>(split()->viewControllers().front().get());
-        return dynamic_cast<MasterTableViewController*>(stack->viewControllers().front().get());
-    }
-    DetailViewController* definition() const
-    {
-        for (auto it = split()->viewControllers().rbegin(); it != split()->viewControllers().rend(); ++it) {
-            auto* stack = dynamic_cast<kit::NavigationController*>(it->get());
-            if (auto* detail = stack ? dynamic_cast<DetailViewController*>(stack->topViewController()) : nullptr)
-                return detail;
-        }
-        return nullptr;
-    }
 
     // A click on the visible button with that text or accessible name; false when there is none.
     bool clickButton(const QString& name)
