@@ -414,7 +414,10 @@ struct WebView::Impl {
             return;
         std::shared_ptr<Load> load = std::move(current);
         load->cancelled = true;
-        load->task->cancel();
+        // A cancelled task keeps itself until it has reported; the load lets go of it, since the task's
+        // completion holds the load.
+        std::shared_ptr<URLSessionDataTask> task = std::move(load->task);
+        task->cancel();
     }
 
     void complete(const std::shared_ptr<Load>& load, std::optional<std::vector<std::uint8_t>> data,
