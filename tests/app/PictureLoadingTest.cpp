@@ -60,10 +60,12 @@ protected:
         QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, centre);
     }
 
-    // An interstitial that the step asked for is closed with its own button once it is up.
+    // An interstitial that the step asked for arrives a main-queue turn later; it is closed with its own button.
+    // (The tablet's picture screen asks for none.)
     void closeInterstitialIfShown()
     {
-        testing_support::pumpUntil([&] { return clickButton(QStringLiteral("Close Advertisement")); }, 500);
+        kit::MainQueue::main().runPending();
+        clickButton(QStringLiteral("Close Advertisement"));
     }
 
     // The first load of a screen's picture: the indicator spins while the server holds the picture back and
