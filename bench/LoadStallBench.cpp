@@ -1,5 +1,6 @@
 // The longest stall of the window's thread while a web view loads an oversized input: a 19 MB HTML page, a
-// 56 MB SVG, a 1 MB SVG of many paths on a huge canvas and a 50 MB PNG, each made here and served from
+// 56 MB SVG, a 1 MB SVG of many paths on a huge canvas, a 50 MB PNG and, beside them, a page just under the
+// page cap, each made here and served from
 // 127.0.0.1. A zero-interval timer ticks at every turn of the event loop; the longest gap between two ticks
 // from loadRequest until the load has ended is the stall, reported as the benchmark's time. The load's end
 // (finished, or the error code) is a counter.
@@ -28,14 +29,25 @@
 
 namespace {
 
-std::string hugePage()
+std::string pageOf(std::size_t length)
 {
     std::string page = "<html><body>";
     const std::string paragraph = "<p>An <b>atom</b> is the smallest unit of ordinary matter that forms a chemical "
                                   "element. \u0626\u06d5\u062a\u06c6\u0645 <i>nucleus</i></p>\n";
-    while (page.size() < 19'000'000)
+    while (page.size() < length)
         page += paragraph;
     return page + "</body></html>";
+}
+
+std::string hugePage()
+{
+    return pageOf(19'000'000);
+}
+
+// Just under the page cap: the largest page that is laid out.
+std::string largestPage()
+{
+    return pageOf(255'000);
 }
 
 std::string hugeSvg()
@@ -138,6 +150,7 @@ const Input inputs[] = {
     { "svg56MB", "image/svg+xml", hugeSvg },
     { "complexSvg1MB", "image/svg+xml", complexSvg },
     { "png50MB", "image/png", hugePng },
+    { "html255KB", "text/html", largestPage },
 };
 
 void BM_LoadStall(benchmark::State& state)
@@ -163,11 +176,11 @@ void BM_LoadStall(benchmark::State& state)
     }
     state.counters["error_code"] = code;
 }
-BENCHMARK(BM_LoadStall)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadStall)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // At most three frames at 60 Hz.
 const bool goals = [] {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         bench::addTimeGoal("BM_LoadStall/" + std::to_string(i) + "/iterations:1/manual_time", 0.05);
     return true;
 }();

@@ -60,13 +60,13 @@ protected:
             });
     }
 
-    // Loads and waits for the completion.
-    Outcome load(const URLRequest& request)
+    // Loads and waits for the completion, at most the bound.
+    Outcome load(const URLRequest& request, int boundMilliseconds = 5000)
     {
         auto outcome = std::make_shared<Outcome>();
         auto loading = task(request, outcome);
         loading->resume();
-        EXPECT_TRUE(testing_support::pumpUntil([&] { return outcome->calls > 0; }));
+        EXPECT_TRUE(testing_support::pumpUntil([&] { return outcome->calls > 0; }, boundMilliseconds));
         EXPECT_EQ(loading->state(), URLSessionDataTask::State::Completed);
         return *outcome;
     }
@@ -375,7 +375,8 @@ TEST_F(URLSessionTest, BodiesAreCapped)
         SCOPED_TRACE(c.name);
         std::string path = std::string("/capped/") + c.name;
         server.serve(path, c.response);
-        Outcome outcome = load(path, CachePolicy::ReloadIgnoringLocalCacheData);
+        // Some 50 MB pass through the one thread that both serves and loads them.
+        Outcome outcome = load(request(server.url(path), CachePolicy::ReloadIgnoringLocalCacheData), 60'000);
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_EQ(outcome.errorCode(), c.code);
         if (c.code) {
