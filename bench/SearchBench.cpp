@@ -11,6 +11,7 @@
 // The goals: every keystroke over up to 100,000 entries takes under half a frame (8 ms), and over 100,000
 // entries at most twice the plain scan (below that, the reload of the rows on screen, the same at every size,
 // outweighs both scans).
+#include "bench/BenchApplication.h"
 #include "bench/GeneratedText.h"
 #include "bench/Verdict.h"
 
@@ -61,18 +62,6 @@ const SearchKind kinds[] = {
     { "LetterWithMark", "\u0628\u064e" },      // BEH with a fatha
     { "MarkAlone", "\u064e" },                 // a fatha
 };
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "ruverezu_bench";
-    static char* argv[] = { name, nullptr };
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app)
-        app = new QApplication(argc, argv);
-    return *app;
-}
 
 // A temporary folder that goes at exit.
 class TemporaryFolder {
@@ -126,7 +115,7 @@ struct ShownList {
 
     explicit ShownList(long size)
     {
-        application();
+        bench::application();
         kit::Bundle::setMainBundlePath(bundleWithGlossary(size));
         auto loaded = kit::Storyboard::storyboardWithName("Main");
         if (!loaded.storyboard)

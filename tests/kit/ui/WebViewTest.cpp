@@ -165,6 +165,44 @@ TEST_F(WebViewTest, NothingIsShownBeforeALoad)
     EXPECT_FALSE(webView->request());
 }
 
+// As on the platform, a load is reported step by step on later turns of the main queue, so that a delegate
+// set right after loadRequest (as the picture screens do) hears of the first load from its question on.
+TEST_F(WebViewTest, ReportsEachStepOnALaterTurnInOrder)
+{
+    server.serve("/slow.png", { 200, "image/png", testing_support::samplePng(), {}, false, true });
+    webView->setDelegate(nullptr);
+    webView->loadRequest(request(server.url("/slow.png")));
+    webView->setDelegate(&delegate);
+    EXPECT_TRUE(delegate.events.empty());
+    EXPECT_TRUE(webView->isLoading());
+    EXPECT_FALSE(webView->request()); // not yet let through
+
+    kit::MainQueue::main().runPending();
+    EXPECT_EQ(delegate.events, (Events { "shouldStart", "didStart" }));
+    ASSERT_TRUE(webView->request());
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return server.requestCount() == 1; }));
+    settle();
+    EXPECT_EQ(delegate.events.size(), 2u); // the picture is held back: no end yet
+
+    server.releaseHeld();
+    waitForEnds(1);
+    EXPECT_EQ(delegate.events, loaded);
+}
+
+TEST_F(WebViewTest, ARequestMadeBeforeTheQuestionReplacesTheOneWaiting)
+{
+    std::string first = serve("first.png", { 200, "image/png", testing_support::samplePng(10, 10), {} });
+    std::string second = serve("second.png", { 200, "image/png", testing_support::samplePng(64, 48), {} });
+    webView->loadRequest(request(first));
+    webView->loadRequest(request(second));
+    waitForEnds(1);
+
+    EXPECT_EQ(delegate.events, loaded);
+    EXPECT_EQ(delegate.askedAddresses, std::vector { second });
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(webView->pictureSize(), (kit::Size { 64, 48 }));
+}
+
 TEST_F(WebViewTest, ShowsPicturesOfEachFormat)
 {
     struct Case {
@@ -180,6 +218,11 @@ TEST_F(WebViewTest, ShowsPicturesOfEachFormat)
         { "Gif", "image/gif", asBody(sample_pictures::gifPicture()), { 3, 2 }, QColor(255, 0, 0) },
         { "Webp", "image/webp", solidPicture(20, 10, QColor(30, 160, 60), "WEBP"), { 20, 10 }, QColor(30, 160, 60) },
         { "Svg", "image/svg+xml", asBody(sample_pictures::svgPicture()), { 30, 20 }, teal },
+        { "Bmp", "image/bmp", solidPicture(20, 10, QColor(30, 60, 200), "BMP"), { 20, 10 }, QColor(30, 60, 200) },
+        { "Tiff", "image/tiff", solidPicture(20, 10, QColor(200, 160, 0), "TIFF"), { 20, 10 }, QColor(200, 160, 0) },
+        { "Ico", "image/x-icon", solidPicture(16, 16, QColor(90, 20, 120), "ICO"), { 16, 16 }, QColor(90, 20, 120) },
+        // Far more pixels than Qt decodes by default: it is decoded at the size it is drawn.
+        { "PngOf8000By8000", "image/png", testing_support::solidPng(8000, 8000), { 8000, 8000 }, teal },
         // The body decides, as for a picture from a server that does not name its type.
         { "PngServedAsOctetStream", "application/octet-stream", testing_support::samplePng(10, 10), { 10, 10 }, teal },
     };
@@ -192,8 +235,8 @@ TEST_F(WebViewTest, ShowsPicturesOfEachFormat)
         std::string address = serve(c.name, { 200, c.contentType, c.body, {} });
 
         webView->loadRequest(request(address));
-        // The delegate is asked and told of the start inside the call; the end comes later.
-        EXPECT_EQ(delegate.events, (Events { "shouldStart", "didStart" }));
+        // Nothing is told inside the call: every step comes on a later turn of the main queue.
+        EXPECT_TRUE(delegate.events.empty());
         EXPECT_TRUE(webView->isLoading());
         waitForEnds(1);
 
@@ -208,6 +251,77 @@ TEST_F(WebViewTest, ShowsPicturesOfEachFormat)
         EXPECT_EQ(webView->pageText(), "");
         EXPECT_TRUE(near(pixelAt(100, 50), c.color)) << pixelAt(100, 50).name().toStdString();
     }
+}
+
+// A huge picture is drawn from pixels decoded at the size it is shown, not at its own.
+TEST_F(WebViewTest, DecodesALargePictureAtTheSizeItIsDrawn)
+{
+    webView->setContentMode(kit::ViewContentMode::ScaleAspectFit);
+    loadAndWait(serve("large.png", { 200, "image/png", testing_support::solidPng(8000, 8000), {} }));
+
+    ASSERT_EQ(delegate.events, loaded);
+    EXPECT_EQ(webView->pictureSize(), (kit::Size { 8000, 8000 }));
+    EXPECT_NEAR(webView->scrollView()->zoomScale(), 100.0 / 8000, 1e-9);
+    EXPECT_TRUE(near(pixelAt(100, 50), teal));
+    EXPECT_TRUE(near(pixelAt(20, 50), white));
+}
+
+// A served SVG draws only what it holds: an image that points at a file or at another address draws nothing
+// and is never fetched; an embedded picture is drawn.
+TEST_F(WebViewTest, AnSvgDrawsOnlyWhatItContains)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(QColor(220, 0, 0));
+    std::string file = testing_support::temporaryHome() + "/red.png";
+    ASSERT_TRUE(red.save(QString::fromStdString(file), "PNG"));
+    std::string redAddress = serve("red.png", { 200, "image/png", solidPicture(8, 8, QColor(220, 0, 0), "PNG"), {} });
+    QByteArray embedded = QByteArray::fromStdString(solidPicture(8, 8, QColor(0, 160, 0), "PNG")).toBase64();
+    struct Case {
+        const char* name;
+        std::string href;
+        QColor drawn;
+    };
+    const Case cases[] = {
+        { "FileUrl", "file://" + file, white },
+        { "AbsolutePath", file, white },
+        { "OtherAddress", redAddress, white },
+        { "RelativeAddress", "red.png", white },
+        { "EmbeddedPicture", "data:image/png;base64," + embedded.toStdString(), QColor(0, 160, 0) },
+    };
+    for (bool xlink : { false, true }) {
+        for (const Case& c : cases) {
+            // Qt's renderer here draws an image only from xlink:href, so an embedded one is drawn only there.
+            if (!xlink && c.drawn != white)
+                continue;
+            std::string name = std::string(c.name) + (xlink ? "AsXlink" : "");
+            SCOPED_TRACE(name);
+            delegate = {};
+            webView = std::make_unique<kit::WebView>(kit::Rect::make(0, 0, 200, 100));
+            webView->setDelegate(&delegate);
+            std::string svg = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )")
+                + R"(xmlns:xlink="http://www.w3.org/1999/xlink" width="200" height="100">)" + "<image "
+                + (xlink ? "xlink:href" : "href") + "=\"" + c.href + R"(" width="200" height="100"/></svg>)";
+            loadAndWait(serve(name + ".svg", { 200, "image/svg+xml", svg, {} }));
+
+            ASSERT_EQ(delegate.events, loaded);
+            EXPECT_TRUE(near(pixelAt(100, 50), c.drawn)) << pixelAt(100, 50).name().toStdString();
+        }
+    }
+    settle();
+    EXPECT_EQ(server.requestCount(std::string("/") + testing::UnitTest::GetInstance()->current_test_info()->name()
+                  + "/red.png"),
+        0);
+}
+
+// A page is laid out whole, so one far larger than any page of the app is refused before it is read.
+TEST_F(WebViewTest, APageOverItsCapFailsBeforeItIsLaidOut)
+{
+    std::string page = "<html><body>" + std::string(2 * 1024 * 1024, 'a') + "</body></html>";
+    loadAndWait(serve("huge.html", { 200, "text/html", page, {} }));
+
+    EXPECT_EQ(delegate.events, failed);
+    EXPECT_EQ(delegate.errorCodes, std::vector<int> { kit::NSURLErrorDataLengthExceedsMaximum });
+    EXPECT_EQ(webView->content(), kit::WebView::Content::None);
 }
 
 TEST_F(WebViewTest, FitsThePictureWhenAsked)
@@ -347,7 +461,7 @@ TEST_F(WebViewTest, FailuresReachTheDelegateOnceWithTheirCode)
         webView->setDelegate(&delegate);
 
         webView->loadRequest(request(c.address(), c.timeout));
-        EXPECT_EQ(delegate.events, (Events { "shouldStart", "didStart" }));
+        EXPECT_TRUE(delegate.events.empty());
         waitForEnds(1);
 
         EXPECT_EQ(delegate.events, failed);
@@ -388,6 +502,7 @@ TEST_F(WebViewTest, ARefusedRequestLeavesTheRunningLoadAlone)
 {
     std::string first = serve("first.png", { 200, "image/png", testing_support::samplePng(), {} });
     webView->loadRequest(request(first));
+    kit::MainQueue::main().runPending(); // asked and started
     delegate.answer = false;
     webView->loadRequest(request(serve("second.png", { 200, "image/png", testing_support::samplePng(), {} })));
     waitForEnds(1);
@@ -434,12 +549,16 @@ TEST_F(WebViewTest, ALoadSupersededAfterItsAnswerArrivedStillEndsCancelled)
     std::string second = serve("second.png", { 200, "image/png", testing_support::samplePng(64, 48), {} });
 
     webView->loadRequest(request(first));
+    kit::MainQueue::main().runPending(); // asked and started
     // Qt events only: the answer arrives and its completion waits on the main queue.
     QDeadlineTimer deadline(5000);
     while (!(server.requestCount() == 1 && kit::MainQueue::main().pendingCount() > 0) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     ASSERT_GT(kit::MainQueue::main().pendingCount(), 0u);
     webView->loadRequest(request(second));
+    // The completion hands the picture to a decoding thread; the second load is let through before the
+    // decoded picture can come back, which needs Qt's events.
+    kit::MainQueue::main().runPending();
     waitForEnds(2);
 
     EXPECT_EQ(delegate.errorCodes, std::vector<int> { kit::NSURLErrorCancelled });
@@ -469,9 +588,9 @@ TEST_F(WebViewTest, ALoadStoppedAsItStartsEndsOnceWithoutTheNetwork)
 {
     delegate.onStart = [](kit::WebView& view) { view.stopLoading(); };
     webView->loadRequest(request(serve("picture.png", { 200, "image/png", testing_support::samplePng(), {} })));
-    EXPECT_FALSE(webView->isLoading());
     waitForEnds(1);
 
+    EXPECT_FALSE(webView->isLoading());
     EXPECT_EQ(delegate.events, failed);
     EXPECT_EQ(delegate.errorCodes, std::vector<int> { kit::NSURLErrorCancelled });
     EXPECT_EQ(server.requestCount(), 0);
