@@ -47,7 +47,7 @@ public:
     // Reads the glossary resource into defsArray.
     void loadDefinitions();
 
-    void connect(kit::Connections& connections) override;
+    static void connect(kit::Connections& connections);
 
 private:
     bool isFiltering() const;

@@ -156,13 +156,19 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
             NSLog("Attempt to present a view controller while another is already presented; ignored");
         return;
     }
+    // A screen that is not on screen presents nothing and records nothing, so that a later presentation works.
+    if (!isInWindow()) {
+        NSLog("Attempt to present a view controller from a view controller whose view is not in the window "
+              "hierarchy; ignored");
+        return;
+    }
     m_presented = controller;
     controller->m_presenting = this;
-    Window* window = m_view ? m_view->window() : nullptr;
+    Window* window = m_view->window();
     bool coversPresenter = controller->m_modalPresentationStyle == ModalPresentationStyle::FullScreen;
     if (coversPresenter && isAppeared())
         beginAppearanceTransition(false, animated);
-    if (window) {
+    {
         Rect bounds = window->bounds();
         Rect frame = bounds;
         if (controller->m_modalPresentationStyle == ModalPresentationStyle::FormSheet
@@ -181,6 +187,11 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
         endAppearanceTransition();
     if (completion)
         completion();
+}
+
+bool ViewController::isInWindow() const
+{
+    return m_view && m_view->window();
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)

@@ -290,10 +290,10 @@ class AdsStoryboardScreen : public kit::ViewController {
 public:
     kit::BannerView* adBannerView = nullptr;
     kit::BannerView* plainBanner = nullptr;
-    void connect(kit::Connections& connections) override
+    static void connect(kit::Connections& connections)
     {
-        connections.outlet("adBannerView", adBannerView);
-        connections.outlet("plainBanner", plainBanner);
+        connections.outlet("adBannerView", &AdsStoryboardScreen::adBannerView);
+        connections.outlet("plainBanner", &AdsStoryboardScreen::plainBanner);
     }
 };
 KIT_REGISTER_CLASS(AdsStoryboardScreen);
