@@ -37,8 +37,8 @@ MasterTableViewController::MasterTableViewController()
 MasterTableViewController::~MasterTableViewController()
 {
     // The search bar goes with this screen's members, before the table that shows it: the table lets go of it
-    // and stops asking this screen for rows first.
-    if (tableView()) {
+    // and stops asking this screen for rows first. A view that never loaded is not loaded now.
+    if (isViewLoaded() && tableView()) {
         tableView()->setTableHeaderView(nullptr);
         tableView()->setDataSource(nullptr);
         tableView()->setDelegate(nullptr);

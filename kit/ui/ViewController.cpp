@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/SheetBackdrop.h"
 #include "kit/ui/SplitViewController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/StoryboardSegue.h"
@@ -9,6 +10,7 @@
 #include "kit/ui/Window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kit {
 namespace {
@@ -175,7 +177,16 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
             && bounds.width() > formSheetSize.width && bounds.height() > formSheetSize.height)
             frame = Rect::make((bounds.width() - formSheetSize.width) / 2, (bounds.height() - formSheetSize.height) / 2,
                 formSheetSize.width, formSheetSize.height);
-        View* sheet = window->rootView()->addSubview(controller->takeView());
+        std::unique_ptr<View> sheetView = controller->takeView();
+        // A form sheet that leaves part of the window uncovered is modal: what lies behind is dimmed and
+        // takes no input until the sheet is dismissed.
+        if (!(frame == bounds)) {
+            auto backdrop = std::make_unique<SheetBackdrop>(bounds, *sheetView);
+            backdrop->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+            controller->m_backdrop = window->rootView()->addSubview(std::move(backdrop));
+        }
+        View* sheet = window->rootView()->addSubview(std::move(sheetView));
+        takeKeyboardFocusFrom(*sheet);
         sheet->setFrame(frame);
         sheet->setAutoresizingMask(frame == bounds
                 ? (FlexibleWidth | FlexibleHeight)
@@ -222,6 +233,8 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
         beginAppearanceTransition(true, animated);
     if (dismissed->m_view && dismissed->m_view->superview())
         dismissed->returnView(dismissed->m_view->removeFromSuperview());
+    if (View* backdrop = std::exchange(dismissed->m_backdrop, nullptr))
+        backdrop->removeFromSuperview();
     dismissed->endAppearanceTransition();
     if (m_appearance == AppearanceState::Appearing)
         endAppearanceTransition();

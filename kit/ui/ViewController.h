@@ -115,6 +115,7 @@ private:
     std::vector<std::shared_ptr<ViewController>> m_children;
     std::shared_ptr<ViewController> m_presented;
     ViewController* m_presenting = nullptr;
+    View* m_backdrop = nullptr; // behind this screen while it is presented as a form sheet
     ModalPresentationStyle m_modalPresentationStyle = ModalPresentationStyle::FullScreen;
     bool m_definesPresentationContext = false;
     std::shared_ptr<Storyboard> m_storyboard;
