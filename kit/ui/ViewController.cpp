@@ -1,5 +1,6 @@
 #include "kit/ui/ViewController.h"
 
+#include "kit/dispatch/MainQueue.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/SheetBackdrop.h"
@@ -205,6 +206,16 @@ bool ViewController::isInWindow() const
     return m_view && m_view->window();
 }
 
+void ViewController::whenPresentationEnds(std::function<void()> handler)
+{
+    if (!handler)
+        return;
+    if (m_presented)
+        m_presentationEndHandlers.push_back(std::move(handler));
+    else
+        MainQueue::main().async(std::move(handler));
+}
+
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
 {
     // A presenter dismisses what it presented; a presented screen asks its presenter.
@@ -241,6 +252,9 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     dismissed->m_presenting = nullptr;
     if (completion)
         completion();
+    // Later, so that whatever runs right after this dismissal (an alert action's handler) comes first.
+    for (auto& handler : std::exchange(m_presentationEndHandlers, {}))
+        MainQueue::main().async(std::move(handler));
 }
 
 void ViewController::performSegueWithIdentifier(const std::string& identifier, Object* sender)

@@ -75,6 +75,9 @@ public:
     ViewController* presentedViewController() const { return m_presented.get(); }
     // Whether this screen's view is in a window now.
     bool isInWindow() const;
+    // kit's own: runs the handler on a later turn of the main queue, once what this screen presents now has
+    // been dismissed (on the next turn when it presents nothing). A screen that goes drops its handlers.
+    void whenPresentationEnds(std::function<void()> handler);
     ViewController* presentingViewController() const { return m_presenting; }
     bool definesPresentationContext() const { return m_definesPresentationContext; }
     void setDefinesPresentationContext(bool defines) { m_definesPresentationContext = defines; }
@@ -116,6 +119,7 @@ private:
     std::shared_ptr<ViewController> m_presented;
     ViewController* m_presenting = nullptr;
     View* m_backdrop = nullptr; // behind this screen while it is presented as a form sheet
+    std::vector<std::function<void()>> m_presentationEndHandlers;
     ModalPresentationStyle m_modalPresentationStyle = ModalPresentationStyle::FullScreen;
     bool m_definesPresentationContext = false;
     std::shared_ptr<Storyboard> m_storyboard;
