@@ -22,6 +22,7 @@ enum NSURLErrorCode : int {
     NSURLErrorBadServerResponse = -1011,
     NSURLErrorCannotDecodeContentData = -1016,
     NSURLErrorAppTransportSecurityRequiresSecureConnection = -1022,
+    NSURLErrorDataLengthExceedsMaximum = -1103,
     NSURLErrorSecureConnectionFailed = -1200,
 };
 

@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kit {
@@ -45,6 +46,8 @@ const char* descriptionOf(int code)
         return "The resource could not be loaded because a redirect would leave the secure connection.";
     case NSURLErrorSecureConnectionFailed:
         return "A secure connection to the server cannot be made.";
+    case NSURLErrorDataLengthExceedsMaximum:
+        return "resource exceeds maximum size";
     default:
         return "unknown error";
     }
@@ -212,7 +215,51 @@ void URLSessionDataTask::start()
     request.setTransferTimeout(timeout > 0 ? std::max(1, static_cast<int>(std::lround(timeout * 1000))) : 0);
 
     m_reply = qt::networkAccessManager().get(request);
+    QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply, [this] { headersArrived(); });
+    QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, [this] { readBody(); });
     QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [this] { replyFinished(); });
+}
+
+void URLSessionDataTask::headersArrived()
+{
+    // The reply may tell of its header again after it has finished (an answer from the cache).
+    if (!m_reply)
+        return;
+    // A redirect's own body is never read, whatever it declares.
+    int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300 && status < 400)
+        return;
+    bool ok = false;
+    qlonglong declared = m_reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    if (ok && declared > maximumBodyLength)
+        failOverLength();
+    else if (ok && declared > 0 && m_body.empty())
+        m_body.reserve(static_cast<std::size_t>(declared));
+}
+
+void URLSessionDataTask::readBody()
+{
+    if (!m_reply)
+        return;
+    qint64 available = m_reply->bytesAvailable();
+    if (available <= 0)
+        return;
+    if (static_cast<qint64>(m_body.size()) + available > maximumBodyLength)
+        return failOverLength();
+    std::size_t at = m_body.size();
+    m_body.resize(at + static_cast<std::size_t>(available));
+    qint64 read = m_reply->read(reinterpret_cast<char*>(m_body.data() + at), available);
+    m_body.resize(at + static_cast<std::size_t>(std::max<qint64>(read, 0)));
+}
+
+void URLSessionDataTask::failOverLength()
+{
+    if (m_overLength || !m_reply)
+        return;
+    m_overLength = true;
+    m_body = {};
+    if (m_reply->isRunning())
+        m_reply->abort(); // finishes the reply at once; replyFinished() sees the reason
 }
 
 void URLSessionDataTask::replyFinished()
@@ -223,12 +270,17 @@ void URLSessionDataTask::replyFinished()
 
     if (m_cancelRequested)
         return failWith(NSURLErrorCancelled);
+    if (m_overLength)
+        return failWith(NSURLErrorDataLengthExceedsMaximum);
     QNetworkReply::NetworkError error = reply->error();
     bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (answered && isHttpStatusError(error)) {
-        QByteArray body = reply->readAll();
-        std::vector<std::uint8_t> data(body.begin(), body.end());
-        return deliver(std::move(data), responseOf(*reply, m_request.url()), std::nullopt);
+        m_reply = reply; // what is left of the body
+        readBody();
+        m_reply = nullptr;
+        if (m_overLength)
+            return failWith(NSURLErrorDataLengthExceedsMaximum);
+        return deliver(std::move(m_body), responseOf(*reply, m_request.url()), std::nullopt);
     }
     failWith(codeOf(error));
 }

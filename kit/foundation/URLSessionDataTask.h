@@ -17,8 +17,15 @@ namespace kit {
 // One load of a URL into memory. A task starts suspended; resume() starts it. Its completion runs exactly
 // once, later, on the main queue: with the data and the response when the server answered (whatever the
 // HTTP status), or with an NSURLErrorDomain error. A running task keeps itself alive until then.
+//
+// A body is held in memory, so it is capped: an answer that declares more than maximumBodyLength bytes fails
+// as soon as its header arrives, and one that sends more (a chunked or endless stream) as soon as it passes
+// the cap, both with NSURLErrorDataLengthExceedsMaximum.
 class URLSessionDataTask : public std::enable_shared_from_this<URLSessionDataTask> {
 public:
+    // Far above any picture or page that the app shows, far below what would strain the device's memory.
+    static constexpr std::int64_t maximumBodyLength = 50 * 1024 * 1024;
+
     using Completion = std::function<void(std::optional<std::vector<std::uint8_t>> data,
         std::optional<URLResponse> response, std::optional<Error> error)>;
 
@@ -46,6 +53,9 @@ private:
 
     void start();
     void replyFinished();
+    void headersArrived();
+    void readBody();
+    void failOverLength();
     void failWith(int code);
     void deliver(std::optional<std::vector<std::uint8_t>> data, std::optional<URLResponse> response,
         std::optional<Error> error);
@@ -55,6 +65,9 @@ private:
     State m_state = State::Suspended;
     bool m_delivered = false;
     bool m_cancelRequested = false;
+    bool m_overLength = false;
+    // The body as it arrives, read from the reply at once so that Qt keeps no second copy.
+    std::vector<std::uint8_t> m_body;
     QNetworkReply* m_reply = nullptr;
     std::shared_ptr<URLSessionDataTask> m_keepAlive;
 };

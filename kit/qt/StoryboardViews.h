@@ -69,6 +69,11 @@ std::optional<T> namedProperty(const StoryboardProperties& properties, const cha
     return it->second;
 }
 
+// An action of a view that a storyboard's bar button item may send to it, by its selector ("reload" to a web
+// view); none when the view has no such action. The action holds the view without owning it: the item and the
+// view belong to the same screen.
+std::function<void(Object*)> storyboardViewAction(View& view, const std::string& selector);
+
 std::shared_ptr<Font> fontProperty(const StoryboardProperties& properties, const char* key);
 std::optional<TextAlignment> textAlignmentProperty(const StoryboardProperties& properties, const char* key);
 

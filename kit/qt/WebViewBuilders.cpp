@@ -36,4 +36,17 @@ void addWebViewBuilders(StoryboardViewTable& table)
     };
 }
 
+// A web view answers its platform actions "reload" and "stopLoading".
+std::function<void(Object*)> storyboardViewAction(View& view, const std::string& selector)
+{
+    auto* webView = dynamic_cast<WebView*>(&view);
+    if (!webView)
+        return nullptr;
+    if (selector == "reload")
+        return [webView](Object*) { webView->reload(); };
+    if (selector == "stopLoading")
+        return [webView](Object*) { webView->stopLoading(); };
+    return nullptr;
+}
+
 } // namespace kit::qt

@@ -82,6 +82,14 @@ struct Storyboard::Impl {
     std::string initial;
     std::map<std::string, QJsonObject> scenes;
     std::map<std::string, ClassDescription> classes; // by scene
+    // Bar button items whose action goes to a view of their screen: bound when that screen's view loads.
+    struct ViewTarget {
+        std::weak_ptr<Object> screen;
+        std::weak_ptr<BarButtonItem> item;
+        std::string view; // its id or outlet
+        std::string selector;
+    };
+    std::vector<ViewTarget> viewTargets;
 
     const Connections& connectionsOf(const std::string& sceneId) const
     {
@@ -105,6 +113,8 @@ struct SceneNames {
     std::vector<std::string> outlets;
     std::vector<std::string> actions;
     std::vector<std::string> triggeredSegues; // segues that bar button items trigger
+    // Actions that bar button items send to a view of the scene: the view's id or outlet and the selector.
+    std::vector<std::pair<std::string, std::string>> viewActions;
 };
 
 void collectViewNames(const QJsonObject& view, SceneNames& names)
@@ -124,7 +134,10 @@ void collectItemNames(const QJsonObject& navigationItem, SceneNames& names)
             QJsonObject item = value.toObject();
             if (QString outlet = item.value(key("outlet")).toString(); !outlet.isEmpty())
                 names.outlets.push_back(qt::toStdString(outlet));
-            if (QString action = item.value(key("action")).toString(); !action.isEmpty())
+            QString action = item.value(key("action")).toString();
+            if (item.contains(key("target")))
+                names.viewActions.emplace_back(text(item, "target"), qt::toStdString(action));
+            else if (!action.isEmpty())
                 names.actions.push_back(qt::toStdString(action));
             if (QString segue = item.value(key("segue")).toString(); !segue.isEmpty())
                 names.triggeredSegues.push_back(qt::toStdString(segue));
@@ -362,6 +375,13 @@ Storyboard::LoadResult Storyboard::loadFromText(const std::string& name, const s
                 if (!view->addAction(text(binding, "event"), [](Object*) {}))
                     report("view \"" + text(element, "class") + "\" has no event \"" + text(binding, "event") + "\"");
             }
+            std::string id = element.contains(key("id")) ? text(element, "id") : text(element, "outlet");
+            for (auto target = names.viewActions.begin(); target != names.viewActions.end();) {
+                if (target->first == id && qt::storyboardViewAction(*view, target->second))
+                    target = names.viewActions.erase(target);
+                else
+                    ++target;
+            }
             for (const QJsonValue& subview : element.value(key("subviews")).toArray())
                 check(subview.toObject());
         };
@@ -369,6 +389,12 @@ Storyboard::LoadResult Storyboard::loadFromText(const std::string& name, const s
             check(subview.toObject());
         if (!problem.empty())
             return fail(where + ": " + problem);
+        // What is left names no view of the scene that answers the action.
+        if (!names.viewActions.empty()) {
+            const auto& [target, selector] = names.viewActions.front();
+            return fail(where + ": a bar button item sends \"" + selector + "\" to \"" + target
+                + "\", which is no view of the scene with that action");
+        }
     }
     return { std::shared_ptr<Storyboard>(new Storyboard(std::move(impl))), {} };
 }
@@ -415,7 +441,9 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentif
                 item->setEnabled(element.value(key("enabled")).toBool());
             if (element.contains(key("image")))
                 item->setImageName(text(element, "image"));
-            if (const auto* action = connections.findAction(text(element, "action")))
+            if (element.contains(key("target")))
+                m_impl->viewTargets.push_back({ controller, item, text(element, "target"), text(element, "action") });
+            else if (const auto* action = connections.findAction(text(element, "action")))
                 item->setAction(action->boundTo(*controller));
             // A segue triggered by the item runs when no action is bound.
             std::string segue = text(element, "segue");
@@ -492,6 +520,20 @@ void Storyboard::loadSceneView(ViewController& controller, View& root)
         }
     };
     build(root, element);
+    // Bar button items of this screen that send their action to one of these views.
+    auto& targets = m_impl->viewTargets;
+    for (auto target = targets.begin(); target != targets.end();) {
+        auto screen = target->screen.lock();
+        if (screen && screen.get() != &controller) {
+            ++target;
+            continue;
+        }
+        auto item = target->item.lock();
+        auto found = byId.find(target->view);
+        if (screen && item && found != byId.end())
+            item->setAction(qt::storyboardViewAction(*found->second, target->selector));
+        target = targets.erase(target);
+    }
     // Segues triggered by a control of this view.
     for (const QJsonValue& value : it->second.value(key("segues")).toArray()) {
         QJsonObject segue = value.toObject();

@@ -1,19 +1,23 @@
 #include "kit/ui/WebView.h"
 
+#include "kit/dispatch/MainQueue.h"
 #include "kit/foundation/URLSession.h"
+#include "kit/foundation/URLSessionDataTask.h"
+#include "kit/qt/Background.h"
 #include "kit/qt/Convert.h"
-#include "kit/qt/ImageAccess.h"
-#include "kit/ui/Image.h"
+#include "kit/qt/PictureDecoding.h"
 #include "kit/ui/ScrollView.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QStringDecoder>
-#include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QThread>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -30,6 +34,10 @@ namespace {
 constexpr double minimumWebZoom = 0.1;
 constexpr double maximumWebZoom = 10;
 
+// A page is laid out whole, so its size is capped far below the body's: a glossary's page is a few
+// kilobytes, and one of a megabyte already takes a moment to lay out.
+constexpr qsizetype maximumPageLength = 1024 * 1024;
+
 Error loadError(int code)
 {
     switch (code) {
@@ -37,6 +45,8 @@ Error loadError(int code)
         return Error(NSURLErrorDomain, code, "cancelled");
     case NSURLErrorCannotDecodeContentData:
         return Error(NSURLErrorDomain, code, "cannot decode raw data");
+    case NSURLErrorDataLengthExceedsMaximum:
+        return Error(NSURLErrorDomain, code, "resource exceeds maximum size");
     default:
         return Error(NSURLErrorDomain, code, "unknown error");
     }
@@ -65,6 +75,15 @@ QRectF pictureRect(const Size& picture, const Size& view, double zoom, const Poi
     double width = picture.width * zoom;
     double height = picture.height * zoom;
     return QRectF(place(width, view.width, offset.x), place(height, view.height, offset.y), width, height);
+}
+
+// The zoom at which a picture of the pixel size is shown in a view of the size: as large as the view allows
+// with its aspect ratio kept when it fits, else its pixel size.
+double fittedZoom(bool fits, const Size& picture, const Size& view)
+{
+    if (fits && picture.width > 0 && picture.height > 0 && view.width > 0 && view.height > 0)
+        return std::min(view.width / picture.width, view.height / picture.height);
+    return 1;
 }
 
 // The charset parameter of a Content-Type field ("text/html; charset=utf-8"), or empty.
@@ -118,8 +137,27 @@ public:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
+// A page's document, made and laid out off the window's thread: like the browser, it loads nothing.
+class PageDocument final : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+// A body held once, shared by the load and the decoding thread.
+using Body = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+QByteArray bytesOf(const Body& body)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(body->data()), static_cast<qsizetype>(body->size()));
+}
+
 // The scroll view's widget: it draws a picture on white at the scroll view's zoom and offset, or holds the
-// page browser that fills it.
+// page browser that fills it. A picture is drawn from pixels decoded at the size it is shown; when the zoom
+// or the screen asks for another size, they are decoded again off the window's thread, and drawn scaled
+// until then.
 class ContentCanvas final : public QWidget {
 public:
     ContentCanvas()
@@ -131,45 +169,47 @@ public:
     PageBrowser* browser() const { return m_browser; }
     void setScrollView(ScrollView* scrollView) { m_scrollView = scrollView; }
 
-    void showPicture(const Image& image)
+    void showPicture(Body body, qt::PictureHeader header, QImage decoded)
     {
-        m_image = qt::toQImage(image);
-        m_svg.reset();
-        // An SVG is drawn again from its source at the size shown, so it stays sharp at any zoom.
-        if (image.formatName() == "svg") {
-            const auto& source = image.data();
-            m_svg = std::make_unique<QSvgRenderer>(QByteArray(reinterpret_cast<const char*>(source.data()),
-                static_cast<qsizetype>(source.size())));
-            if (!m_svg->isValid())
-                m_svg.reset();
-        }
+        ++m_generation;
+        m_body = std::move(body);
+        m_header = std::move(header);
+        m_image = std::move(decoded);
+        m_asked = m_image.size();
+        m_decoding = false;
         m_browser->hide();
         update();
     }
 
     void showPage()
     {
+        ++m_generation;
+        m_body.reset();
+        m_header = {};
         m_image = {};
-        m_svg.reset();
         m_browser->setGeometry(rect());
         m_browser->show();
         update();
     }
 
+    const QImage& decoded() const { return m_image; }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (m_image.isNull() || !m_scrollView)
+        if (!m_body || !m_scrollView)
             return;
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QRectF target = pictureRect({ double(m_image.width()), double(m_image.height()) },
-            { double(width()), double(height()) }, m_scrollView->zoomScale(), m_scrollView->contentOffset());
-        if (m_svg)
-            m_svg->render(&painter, target);
-        else
+        double zoom = m_scrollView->zoomScale();
+        QRectF target = pictureRect({ double(m_header.size.width()), double(m_header.size.height()) },
+            { double(width()), double(height()) }, zoom, m_scrollView->contentOffset());
+        if (!m_image.isNull())
             painter.drawImage(target, m_image);
+        QSize wanted = qt::decodedSizeFor(m_header, zoom, devicePixelRatioF());
+        if (wanted != m_image.size() && wanted != m_asked)
+            decodeAt(wanted);
     }
 
     void resizeEvent(QResizeEvent* event) override
@@ -181,7 +221,7 @@ protected:
     // A picture larger than the view scrolls with the wheel; a page scrolls in its own browser.
     void wheelEvent(QWheelEvent* event) override
     {
-        if (m_image.isNull() || !m_scrollView)
+        if (!m_body || !m_scrollView)
             return QWidget::wheelEvent(event);
         QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() / 3 : event->pixelDelta();
         Point offset = m_scrollView->contentOffset();
@@ -190,10 +230,36 @@ protected:
     }
 
 private:
+    // One decode at a time; the one that ends asks for the next if the wanted size moved on meanwhile.
+    void decodeAt(QSize size)
+    {
+        if (m_decoding)
+            return;
+        m_decoding = true;
+        m_asked = size;
+        QPointer<ContentCanvas> self(this);
+        int generation = m_generation;
+        qt::runInBackground([self, generation, size, body = m_body, header = m_header]() -> std::function<void()> {
+            QImage image = qt::decodePicture(bytesOf(body), header, size);
+            return [self, generation, image = std::move(image)] {
+                if (!self || self->m_generation != generation)
+                    return;
+                self->m_decoding = false;
+                if (!image.isNull())
+                    self->m_image = image;
+                self->update();
+            };
+        });
+    }
+
     PageBrowser* m_browser;
     ScrollView* m_scrollView = nullptr;
+    Body m_body;
+    qt::PictureHeader m_header;
     QImage m_image;
-    std::unique_ptr<QSvgRenderer> m_svg;
+    QSize m_asked; // the size last decoded or being decoded, so that a failed decode is not asked for again
+    int m_generation = 0;
+    bool m_decoding = false;
 };
 
 // A web view's scroll view: it redraws the content when the zoom or the offset changes and tells the web
@@ -263,6 +329,7 @@ struct WebView::Impl {
     // reports the cancel, whatever the network answered, so that every started load ends exactly once.
     struct Load {
         bool cancelled = false;
+        std::shared_ptr<URLSessionDataTask> task;
     };
 
     explicit Impl(WebView& owner)
@@ -273,7 +340,8 @@ struct WebView::Impl {
     WebView& view;
     WebScrollView* scroll = nullptr;
     std::shared_ptr<Load> current;
-    std::shared_ptr<URLSessionDataTask> task;
+    // The load waiting for its should-start question, if any.
+    std::shared_ptr<char> pending;
     // Completions hold it weakly: once the view is gone they do nothing.
     std::shared_ptr<char> alive = std::make_shared<char>();
     std::optional<URLRequest> request;
@@ -287,9 +355,34 @@ struct WebView::Impl {
     PageBrowser* browser() const { return scroll->canvas()->browser(); }
     bool fits() const { return view.contentMode() == ViewContentMode::ScaleAspectFit || view.scalesPageToFit(); }
 
-    void start(const URLRequest& next, WebViewNavigationType navigationType)
+    // Runs a step on a later turn of the main queue, unless the view is gone by then.
+    void later(std::function<void(Impl&)> step)
     {
-        // The delegate is asked inside the call, as the platform does for the main frame.
+        std::weak_ptr<char> weakAlive = alive;
+        Impl* self = this;
+        MainQueue::main().async([weakAlive, self, step = std::move(step)] {
+            if (!weakAlive.expired())
+                step(*self);
+        });
+    }
+
+    // Asks for a load as the platform does: the delegate is asked on a later turn of the main queue, told of
+    // the start on the turn after that, and of the end later still. A request made before the asking turn
+    // replaces the one waiting, which is then never asked about.
+    void requestLoad(const URLRequest& next, WebViewNavigationType navigationType)
+    {
+        auto ask = std::make_shared<char>();
+        pending = ask;
+        later([ask, next, navigationType](Impl& impl) {
+            if (impl.pending != ask)
+                return;
+            impl.pending.reset();
+            impl.begin(next, navigationType);
+        });
+    }
+
+    void begin(const URLRequest& next, WebViewNavigationType navigationType)
+    {
         if (view.delegate() && !view.delegate()->shouldStartLoadWithRequest(view, next, navigationType))
             return;
         cancelCurrent();
@@ -298,52 +391,51 @@ struct WebView::Impl {
         request = next;
         std::weak_ptr<char> weakAlive = alive;
         Impl* self = this;
-        auto created = URLSession::sharedSession().dataTaskWithRequest(next,
+        load->task = URLSession::sharedSession().dataTaskWithRequest(next,
             [weakAlive, self, load](std::optional<std::vector<std::uint8_t>> data, std::optional<URLResponse> response,
                 std::optional<Error> error) {
                 if (weakAlive.expired())
                     return;
                 self->complete(load, std::move(data), std::move(response), std::move(error));
             });
-        task = created;
-        if (auto* delegate = view.delegate())
-            delegate->webViewDidStartLoad(view);
-        // A delegate that stopped this load or started another one meanwhile has cancelled the task, which
-        // then ends with the cancel.
-        if (!load->cancelled)
-            created->resume();
+        later([load](Impl& impl) {
+            if (auto* delegate = impl.view.delegate())
+                delegate->webViewDidStartLoad(impl.view);
+            // A load stopped or superseded meanwhile has cancelled its task, which then ends with the cancel
+            // without touching the network.
+            if (!load->cancelled)
+                load->task->resume();
+        });
     }
 
     void cancelCurrent()
     {
         if (!current)
             return;
-        current->cancelled = true;
-        current.reset();
-        if (task) {
-            task->cancel();
-            task.reset();
-        }
+        std::shared_ptr<Load> load = std::move(current);
+        load->cancelled = true;
+        load->task->cancel();
     }
 
     void complete(const std::shared_ptr<Load>& load, std::optional<std::vector<std::uint8_t>> data,
         std::optional<URLResponse> response, std::optional<Error> error)
     {
-        std::optional<Error> failure;
-        if (load->cancelled) {
-            failure = loadError(NSURLErrorCancelled);
-        } else {
+        if (load->cancelled)
+            return finish(load, loadError(NSURLErrorCancelled));
+        if (error)
+            return finish(load, std::move(error));
+        if (!data || !response)
+            return finish(load, loadError(NSURLErrorUnknown));
+        if (auto status = statusFailure(response->statusCode()))
+            return finish(load, std::move(status));
+        decode(load, std::make_shared<const std::vector<std::uint8_t>>(std::move(*data)), std::move(*response));
+    }
+
+    // Reports the end of a load: a failure, or (none) that what it brought is shown.
+    void finish(const std::shared_ptr<Load>& load, std::optional<Error> failure)
+    {
+        if (current == load)
             current.reset();
-            task.reset();
-            if (error)
-                failure = std::move(error);
-            else if (!data || !response)
-                failure = loadError(NSURLErrorUnknown);
-            else if (auto status = statusFailure(response->statusCode()))
-                failure = std::move(status);
-            else
-                failure = show(*data, *response);
-        }
         WebViewDelegate* delegate = view.delegate();
         if (!delegate)
             return;
@@ -353,41 +445,100 @@ struct WebView::Impl {
             delegate->webViewDidFinishLoad(view);
     }
 
-    // Shows the body by its type: HTML and plain text as a page, anything else when it is a picture.
-    std::optional<Error> show(const std::vector<std::uint8_t>& data, const URLResponse& response)
+    // Decodes the body by its type off the window's thread: HTML and plain text as a page, anything else
+    // when it is a picture. What was decoded is shown on a later turn of the main queue, unless the load was
+    // superseded meanwhile.
+    void decode(const std::shared_ptr<Load>& load, Body body, URLResponse response)
     {
         std::string type = response.MIMEType().value_or("");
-        QByteArray bytes(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+        QByteArray bytes = bytesOf(body);
         bool html = type == "text/html" || type == "application/xhtml+xml" || (type.empty() && looksLikeHtml(bytes));
+        QUrl url = qt::toQUrl(response.url());
+        std::weak_ptr<char> weakAlive = alive;
+        Impl* self = this;
         if (html || type == "text/plain") {
-            QString text = decodeText(bytes, response, html);
-            if (html)
-                browser()->setHtml(text);
-            else
-                browser()->setPlainText(text);
-            content = Content::Page;
-            pictureSize = {};
-            pageUrl = qt::toQUrl(response.url());
-            scroll->canvas()->showPage();
-            automaticZoom = true;
-            setZoom(1);
-            scroll->setContentOffset({}, false);
-            updatePageSize();
-            return std::nullopt;
+            if (bytes.size() > maximumPageLength)
+                return finish(load, loadError(NSURLErrorDataLengthExceedsMaximum));
+            QFont font = browser()->font();
+            double width = view.bounds().width();
+            QThread* mainThread = QCoreApplication::instance()->thread();
+            qt::runInBackground([=, response = std::move(response)]() -> std::function<void()> {
+                auto document = std::make_shared<std::unique_ptr<QTextDocument>>(std::make_unique<PageDocument>());
+                QTextDocument& made = **document;
+                made.setDefaultFont(font);
+                QString text = decodeText(bytesOf(body), response, html);
+                if (html)
+                    made.setHtml(text);
+                else
+                    made.setPlainText(text);
+                made.setTextWidth(width);
+                made.size(); // lays the page out here rather than on the window's thread
+                made.moveToThread(mainThread);
+                return [weakAlive, self, load, document, url] {
+                    if (weakAlive.expired())
+                        return;
+                    if (load->cancelled)
+                        return self->finish(load, loadError(NSURLErrorCancelled));
+                    self->showPage(std::move(*document), url);
+                    self->finish(load, std::nullopt);
+                };
+            });
+            return;
         }
-        std::shared_ptr<Image> image = Image::imageWithData(data);
-        if (!image)
-            return loadError(NSURLErrorCannotDecodeContentData);
+        Size bounds = view.bounds().size;
+        bool fitting = fits();
+        double ratio = scroll->canvas()->devicePixelRatioF();
+        qt::runInBackground([=]() -> std::function<void()> {
+            std::optional<qt::PictureHeader> header = qt::readPictureHeader(bytesOf(body));
+            QImage decoded;
+            if (header) {
+                Size size { double(header->size.width()), double(header->size.height()) };
+                decoded = qt::decodePicture(bytesOf(body), *header,
+                    qt::decodedSizeFor(*header, fittedZoom(fitting, size, bounds), ratio));
+            }
+            return [weakAlive, self, load, body, header = std::move(header), decoded = std::move(decoded), url] {
+                if (weakAlive.expired())
+                    return;
+                if (load->cancelled)
+                    return self->finish(load, loadError(NSURLErrorCancelled));
+                if (!header || decoded.isNull())
+                    return self->finish(load, loadError(NSURLErrorCannotDecodeContentData));
+                self->showPicture(body, *header, decoded, url);
+                self->finish(load, std::nullopt);
+            };
+        });
+    }
+
+    void showPage(std::unique_ptr<QTextDocument> document, const QUrl& url)
+    {
+        // The browser deletes the document it made itself; one shown before is the browser's child.
+        QTextDocument* previous = browser()->document();
+        bool shownBefore = previous && previous->parent() == browser();
+        document->setParent(browser());
+        browser()->setDocument(document.release());
+        if (shownBefore)
+            delete previous;
+        content = Content::Page;
+        pictureSize = {};
+        pageUrl = url;
+        scroll->canvas()->showPage();
+        automaticZoom = true;
+        setZoom(1);
+        scroll->setContentOffset({}, false);
+        updatePageSize();
+    }
+
+    void showPicture(const Body& body, const qt::PictureHeader& header, const QImage& decoded, const QUrl& url)
+    {
         content = Content::Picture;
-        pictureSize = { image->width(), image->height() };
-        pageUrl = qt::toQUrl(response.url());
+        pictureSize = { double(header.size.width()), double(header.size.height()) };
+        pageUrl = url;
         browser()->clear();
-        scroll->canvas()->showPicture(*image);
+        scroll->canvas()->showPicture(body, header, decoded);
         scroll->setContentSize(pictureSize);
         automaticZoom = true;
         updateZoom();
         scroll->setContentOffset({}, false);
-        return std::nullopt;
     }
 
     void setZoom(double scale)
@@ -403,10 +554,7 @@ struct WebView::Impl {
     {
         if (content != Content::Picture || !automaticZoom)
             return;
-        Size bounds = view.bounds().size;
-        double scale = 1;
-        if (fits() && pictureSize.width > 0 && pictureSize.height > 0 && bounds.width > 0 && bounds.height > 0)
-            scale = std::min(bounds.width / pictureSize.width, bounds.height / pictureSize.height);
+        double scale = fittedZoom(fits(), pictureSize, view.bounds().size);
         scroll->setMinimumZoomScale(std::min(minimumWebZoom, scale));
         setZoom(scale);
     }
@@ -435,7 +583,7 @@ struct WebView::Impl {
         std::optional<URL> target = qt::fromQUrl(pageUrl.resolved(href));
         if (!target)
             return;
-        start(URLRequest(*target), WebViewNavigationType::LinkClicked);
+        requestLoad(URLRequest(*target), WebViewNavigationType::LinkClicked);
     }
 };
 
@@ -464,29 +612,31 @@ WebView::~WebView()
 {
     // A running load ends quietly: its completion finds the view gone.
     m_impl->alive.reset();
+    m_impl->pending.reset();
     m_impl->cancelCurrent();
     m_impl->scroll->onZoom = nullptr;
 }
 
 void WebView::loadRequest(const URLRequest& request)
 {
-    m_impl->start(request, WebViewNavigationType::Other);
+    m_impl->requestLoad(request, WebViewNavigationType::Other);
 }
 
 void WebView::stopLoading()
 {
+    m_impl->pending.reset();
     m_impl->cancelCurrent();
 }
 
 void WebView::reload()
 {
     if (m_impl->request)
-        m_impl->start(*m_impl->request, WebViewNavigationType::Reload);
+        m_impl->requestLoad(*m_impl->request, WebViewNavigationType::Reload);
 }
 
 bool WebView::isLoading() const
 {
-    return m_impl->current != nullptr;
+    return m_impl->pending || m_impl->current;
 }
 
 std::optional<URLRequest> WebView::request() const

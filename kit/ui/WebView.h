@@ -56,12 +56,16 @@ public:
     WebViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
 
-    // Asks the delegate, then loads through the shared URL loading with its disk cache.
+    // Returns at once. As on the platform, the delegate is asked whether to start on a later turn of the
+    // main queue, told of the start on a later one, and of the finish or failure later still. The load goes
+    // through the shared URL loading with its disk cache.
     void loadRequest(const URLRequest& request);
     void stopLoading();
+    // Loads the current request again, asking the delegate as any load does.
     void reload();
+    // From loadRequest until the load ends or the delegate refuses it.
     bool isLoading() const;
-    // The request shown or being loaded.
+    // The request shown or being loaded, once the delegate has let it start.
     std::optional<URLRequest> request() const;
 
     bool scalesPageToFit() const { return m_scalesPageToFit; }

@@ -4,6 +4,7 @@
 #include "glossary/DetailViewController.h"
 
 #include "common/PictureSaving.h"
+#include "kit/dispatch/MainQueue.h"
 #include "kit/ads/AdRequest.h"
 #include "kit/ads/BannerView.h"
 #include "kit/foundation/Text.h"
@@ -97,6 +98,7 @@ TEST_F(DetailFixture, AnEntrySetBeforeTheViewLoadsIsShownWhenItLoads)
     EXPECT_TRUE(detail->activirtIndicator->hidesWhenStopped());
     EXPECT_TRUE(detail->stepper->isEnabled());
     EXPECT_TRUE(detail->saveMedia->isEnabled());
+    kit::MainQueue::main().runPending(); // the web view lets the load through on a later turn
     ASSERT_TRUE(detail->webView->request());
     EXPECT_EQ(detail->webView->request()->url().absoluteString(), server.url("/atom.png"));
     EXPECT_EQ(detail->webView->request()->timeoutInterval(), 60);
@@ -137,7 +139,7 @@ TEST_F(DetailFixture, AnEmptyDefinitionShowsThePromptAfterThePictureLoadHasBegun
     show(stack);
     EXPECT_EQ(detail->defLabel->text(), prompt);
     EXPECT_FALSE(detail->stepper->isEnabled());
-    EXPECT_TRUE(detail->webView->request().has_value()); // configureView ran before the test
+    EXPECT_TRUE(detail->webView->isLoading()); // configureView ran before the test
     EXPECT_TRUE(testing_support::pumpUntil([&] { return server.requestCount("/atom.png") == 1; }));
 }
 
@@ -278,13 +280,21 @@ TEST_P(DetailPictureTest, TheIndicatorSpinsWhileThePictureLoadsAndHidesAfterward
     DetailViewController* detail = detailOf(stack);
     std::string address = c.path.empty()
         ? "http://127.0.0.1:" + std::to_string(testing_support::LocalHttpServer::closedPort()) + "/atom.png"
-        : server.url(c.path);
+        : server.url(c.path + "?held");
+    server.serve(c.path + "?held", { c.path == "/atom.png" ? 200 : 404, "image/png", testing_support::samplePng(), {},
+                                       false, true });
     detail->setDefDetail(DefKu { "atom", "\u06af\u0647\u200c\u0631\u062f", "An atom.", address });
     show(stack);
-    // The first load began before the screen became the delegate; a reload goes through it.
-    detail->webView->loadRequest(kit::URLRequest::requestWithURL(*kit::URL::URLWithString(address)));
+    // The first load began before the screen became its web view's delegate; the web view asks on a later
+    // turn, so the screen hears of it all the same.
+    kit::MainQueue::main().runPending();
     EXPECT_TRUE(detail->activirtIndicator->isAnimating());
     EXPECT_FALSE(detail->activirtIndicator->isHidden());
+    if (!c.path.empty()) {
+        ASSERT_TRUE(testing_support::pumpUntil([&] { return server.requestCount(c.path + "?held") == 1; }));
+        EXPECT_TRUE(detail->activirtIndicator->isAnimating()); // the server holds the answer back
+        server.releaseHeld();
+    }
     ASSERT_TRUE(testing_support::pumpUntil([&] { return !detail->webView->isLoading(); }));
     testing_support::pumpEvents();
     EXPECT_FALSE(detail->activirtIndicator->isAnimating());
@@ -304,10 +314,10 @@ TEST_F(DetailFixture, ALinkFollowedInsideAPageRestartsTheIndicator)
     DetailViewController* detail = detailOf(stack);
     detail->setDefDetail(entry("/page.html"));
     show(stack);
-    detail->webView->loadRequest(kit::URLRequest::requestWithURL(*kit::URL::URLWithString(server.url("/page.html"))));
     ASSERT_TRUE(testing_support::pumpUntil([&] { return !detail->webView->isLoading(); }));
     EXPECT_EQ(log.platformLogCount("Webview load had finished"), 1);
     ASSERT_TRUE(detail->webView->tapLink("picture"));
+    kit::MainQueue::main().runPending();
     EXPECT_TRUE(detail->activirtIndicator->isAnimating());
     ASSERT_TRUE(testing_support::pumpUntil([&] { return !detail->webView->isLoading(); }));
     EXPECT_FALSE(detail->activirtIndicator->isAnimating());

@@ -6,6 +6,7 @@
 #include "common/Interstitials.h"
 #include "common/PictureSaving.h"
 #include "common/Settings.h"
+#include "kit/dispatch/MainQueue.h"
 #include "kit/ads/AdAdapter.h"
 #include "kit/ads/AdRequest.h"
 #include "kit/ads/InterstitialViewController.h"
@@ -74,6 +75,7 @@ TEST_F(PhonePictureFixture, SetsUpItsBarPictureAndHiddenBannerWhenItsViewLoads)
     EXPECT_EQ(screen->nav->topItem()->title(), "atom - " + atomKurdi);
     EXPECT_EQ(screen->nav->titleText(), "atom - " + atomKurdi);
 
+    kit::MainQueue::main().runPending(); // the web view lets the load through on a later turn
     ASSERT_TRUE(screen->webView->request());
     EXPECT_EQ(screen->webView->request()->url().absoluteString(), server.url("/atom.png"));
     EXPECT_EQ(screen->webView->request()->timeoutInterval(), 60);
@@ -183,12 +185,20 @@ TEST_P(PhonePictureLoadTest, TheIndicatorSpinsWhileALoadRunsAndHidesAfterwards)
     testing_support::LogCapture log;
     std::string address = c.path.empty()
         ? "http://127.0.0.1:" + std::to_string(testing_support::LocalHttpServer::closedPort()) + "/atom.png"
-        : server.url(c.path);
+        : server.url(c.path + "?held");
+    server.serve(c.path + "?held", { c.path == "/atom.png" ? 200 : 404, "image/png", testing_support::samplePng(), {},
+                                       false, true });
     auto screen = open("atom", atomKurdi, address);
-    // The first load began before the screen became the delegate; a reload goes through it.
-    screen->webView->loadRequest(kit::URLRequest::requestWithURL(*kit::URL::URLWithString(address)));
+    // The first load began before the screen became its web view's delegate; the web view asks on a later
+    // turn, so the screen hears of it all the same.
+    kit::MainQueue::main().runPending();
     EXPECT_TRUE(screen->activirtIndicator->isAnimating());
     EXPECT_FALSE(screen->activirtIndicator->isHidden());
+    if (!c.path.empty()) {
+        ASSERT_TRUE(testing_support::pumpUntil([&] { return server.requestCount(c.path + "?held") == 1; }));
+        EXPECT_TRUE(screen->activirtIndicator->isAnimating()); // the server holds the answer back
+        server.releaseHeld();
+    }
     ASSERT_TRUE(testing_support::pumpUntil([&] { return !screen->webView->isLoading(); }));
     testing_support::pumpEvents();
     EXPECT_FALSE(screen->activirtIndicator->isAnimating());

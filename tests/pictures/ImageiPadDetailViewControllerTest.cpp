@@ -94,6 +94,7 @@ TEST_F(PadPictureFixture, SetsUpItsTitlePictureAndVisibleBannerWhenItsViewLoads)
     EXPECT_EQ(screen->navItem, &screen->navigationItem());
     EXPECT_EQ(screen->navItem->title(), atomKurdi + " - atom");
 
+    kit::MainQueue::main().runPending(); // the web view lets the load through on a later turn
     ASSERT_TRUE(screen->webView->request());
     EXPECT_EQ(screen->webView->request()->url().absoluteString(), server.url("/atom.png"));
     EXPECT_EQ(screen->webView->request()->timeoutInterval(), 60);
@@ -146,12 +147,19 @@ TEST_F(PadPictureFixture, EveryRequestIsAllowedAndRestartsTheIndicator)
     server.serve("/page.html",
         { 200, "text/html", "<html><body><a href=\"/atom.png\">picture</a></body></html>", {}, false });
     testing_support::LogCapture log;
-    auto screen = open();
-    screen->webView->loadRequest(kit::URLRequest::requestWithURL(*kit::URL::URLWithString(server.url("/page.html"))));
+    server.serve("/page.html?held",
+        { 200, "text/html", "<html><body><a href=\"/atom.png\">picture</a></body></html>", {}, false, true });
+    auto screen = open("atom", testing_support::atomKurdi, server.url("/page.html?held"));
+    // The first load, started before the screen became the delegate, spins the indicator until it ends.
+    kit::MainQueue::main().runPending();
     EXPECT_TRUE(screen->activirtIndicator->isAnimating());
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return server.requestCount("/page.html?held") == 1; }));
+    EXPECT_TRUE(screen->activirtIndicator->isAnimating());
+    server.releaseHeld();
     ASSERT_TRUE(testing_support::pumpUntil([&] { return !screen->webView->isLoading(); }));
     EXPECT_TRUE(screen->activirtIndicator->isHidden());
     ASSERT_TRUE(screen->webView->tapLink("picture"));
+    kit::MainQueue::main().runPending();
     EXPECT_TRUE(screen->activirtIndicator->isAnimating());
     ASSERT_TRUE(testing_support::pumpUntil([&] { return !screen->webView->isLoading(); }));
     testing_support::pumpEvents();

@@ -6,7 +6,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <zlib.h>
+
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace testing_support {
@@ -18,6 +21,70 @@ struct LocalHttpServer::Impl {
     int total = 0;
     // Connections kept open without an answer; the client may close them first, so they are guarded.
     std::vector<QPointer<QTcpSocket>> held;
+    struct Waiting {
+        QPointer<QTcpSocket> socket;
+        Response response;
+        bool isHead;
+    };
+    std::vector<Waiting> waiting;
+
+    static void answer(QTcpSocket* socket, const Response& response, bool isHead)
+    {
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
+        reply += "Content-Type: " + QByteArray::fromStdString(response.contentType) + "\r\n";
+        if (response.chunked)
+            reply += "Transfer-Encoding: chunked\r\n";
+        else
+            reply += "Content-Length: "
+                + QByteArray::number(static_cast<qulonglong>(response.declaredLength.value_or(response.body.size())))
+                + "\r\n";
+        for (const auto& [name, value] : response.headers)
+            reply += QByteArray::fromStdString(name) + ": " + QByteArray::fromStdString(value) + "\r\n";
+        reply += "Connection: close\r\n\r\n";
+        socket->write(reply);
+        // A HEAD request and the statuses that carry no content get no body.
+        bool noBody = isHead || response.status / 100 == 1 || response.status == 204 || response.status == 304;
+        if (noBody) {
+            socket->disconnectFromHost();
+            return;
+        }
+        // The body goes out in pieces as the socket drains, so that a large or endless one never sits in memory
+        // twice.
+        struct Body {
+            QByteArray bytes;
+            qsizetype sent = 0;
+            bool chunked, endless, keepOpen;
+        };
+        auto body = std::make_shared<Body>(Body { QByteArray::fromStdString(response.body), 0, response.chunked,
+            response.endless && !response.body.empty(),
+            response.declaredLength && *response.declaredLength > response.body.size() });
+        auto pump = [socket, body] {
+            constexpr qsizetype piece = 64 * 1024;
+            while (socket->bytesToWrite() < 4 * piece) {
+                if (body->sent == body->bytes.size()) {
+                    if (!body->endless) {
+                        if (body->chunked)
+                            socket->write("0\r\n\r\n");
+                        if (!body->keepOpen)
+                            socket->disconnectFromHost();
+                        body->sent = -1;
+                        return;
+                    }
+                    body->sent = 0;
+                }
+                if (body->sent < 0)
+                    return;
+                QByteArray next = body->bytes.mid(body->sent, piece);
+                body->sent += next.size();
+                if (body->chunked)
+                    socket->write(QByteArray::number(next.size(), 16) + "\r\n" + next + "\r\n");
+                else
+                    socket->write(next);
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+        pump();
+    }
 
     void handle(QTcpSocket* socket)
     {
@@ -43,18 +110,11 @@ struct LocalHttpServer::Impl {
                 held.push_back(socket);
                 return;
             }
-            QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
-            reply += "Content-Type: " + QByteArray::fromStdString(response.contentType) + "\r\n";
-            reply += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(response.body.size())) + "\r\n";
-            for (const auto& [name, value] : response.headers)
-                reply += QByteArray::fromStdString(name) + ": " + QByteArray::fromStdString(value) + "\r\n";
-            reply += "Connection: close\r\n\r\n";
-            // A HEAD request and the statuses that carry no content get no body.
-            bool noBody = isHead || response.status / 100 == 1 || response.status == 204 || response.status == 304;
-            if (!noBody)
-                reply += QByteArray::fromStdString(response.body);
-            socket->write(reply);
-            socket->disconnectFromHost();
+            if (response.held) {
+                waiting.push_back({ socket, std::move(response), isHead });
+                return;
+            }
+            answer(socket, response, isHead);
         });
     }
 };
@@ -74,6 +134,16 @@ LocalHttpServer::~LocalHttpServer()
     for (const QPointer<QTcpSocket>& socket : m_impl->held) {
         if (socket)
             socket->abort();
+    }
+}
+
+void LocalHttpServer::releaseHeld()
+{
+    std::vector<Impl::Waiting> waiting = std::move(m_impl->waiting);
+    m_impl->waiting.clear();
+    for (const Impl::Waiting& request : waiting) {
+        if (request.socket)
+            Impl::answer(request.socket, request.response, request.isHead);
     }
 }
 
@@ -122,6 +192,67 @@ std::string samplePng(int width, int height)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes.toStdString();
+}
+
+namespace {
+
+void appendBigEndian(std::string& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((value >> shift) & 0xff));
+}
+
+void appendChunk(std::string& png, std::string_view type, std::string_view data)
+{
+    appendBigEndian(png, static_cast<std::uint32_t>(data.size()));
+    std::string body = std::string(type) + std::string(data);
+    png += body;
+    appendBigEndian(png,
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+} // namespace
+
+std::string solidPng(int width, int height)
+{
+    // The first row holds the colour and then no change from the left (filter Sub); every later row no
+    // change from the one above (filter Up): all zeros, which compress to almost nothing.
+    const std::size_t rowLength = 1 + 3 * static_cast<std::size_t>(width);
+    std::string first(rowLength, '\0');
+    first[0] = 1;
+    first[1] = 0;
+    first[2] = static_cast<char>(136);
+    first[3] = static_cast<char>(168);
+    std::string later(rowLength, '\0');
+    later[0] = 2;
+
+    z_stream stream {};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    std::string compressed;
+    std::string out(64 * 1024, '\0');
+    auto feed = [&](const std::string& row, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        stream.avail_in = static_cast<uInt>(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, flush);
+            compressed.append(out.data(), out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    };
+    for (int y = 0; y < height; ++y)
+        feed(y == 0 ? first : later, y + 1 == height ? Z_FINISH : Z_NO_FLUSH);
+    deflateEnd(&stream);
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    appendBigEndian(header, static_cast<std::uint32_t>(width));
+    appendBigEndian(header, static_cast<std::uint32_t>(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no interlace
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", compressed);
+    appendChunk(png, "IEND", "");
+    return png;
 }
 
 } // namespace testing_support

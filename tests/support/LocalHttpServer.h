@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace testing_support {
@@ -16,6 +18,14 @@ public:
         std::string body;
         std::map<std::string, std::string> headers;
         bool neverAnswer = false; // keeps the connection open without answering (a time-out)
+        // Answers only once releaseHeld() is called (a slow server).
+        bool held = false;
+        // Sends the body in chunks (Transfer-Encoding: chunked, no Content-Length); endless repeats it until
+        // the client closes the connection.
+        bool chunked = false;
+        bool endless = false;
+        // A Content-Length to declare instead of the body's own; the connection then stays open after the body.
+        std::optional<std::uint64_t> declaredLength = std::nullopt;
     };
 
     LocalHttpServer();
@@ -27,6 +37,9 @@ public:
     // "http://127.0.0.1:PORT" followed by the path.
     std::string url(const std::string& path) const;
     int port() const;
+
+    // Answers the requests held so far.
+    void releaseHeld();
 
     int requestCount() const;
     int requestCount(const std::string& path) const;
@@ -41,5 +54,8 @@ private:
 
 // Small valid pictures for serving.
 std::string samplePng(int width = 64, int height = 48);
+// A PNG of one colour (samplePng's) written row by row, so that one of any size is made without holding
+// its pixels: 8000 by 8000 pixels take about 200 KB.
+std::string solidPng(int width, int height);
 
 } // namespace testing_support

@@ -165,6 +165,44 @@ TEST_F(WebViewTest, NothingIsShownBeforeALoad)
     EXPECT_FALSE(webView->request());
 }
 
+// As on the platform, a load is reported step by step on later turns of the main queue, so that a delegate
+// set right after loadRequest (as the picture screens do) hears of the first load from its question on.
+TEST_F(WebViewTest, ReportsEachStepOnALaterTurnInOrder)
+{
+    server.serve("/slow.png", { 200, "image/png", testing_support::samplePng(), {}, false, true });
+    webView->setDelegate(nullptr);
+    webView->loadRequest(request(server.url("/slow.png")));
+    webView->setDelegate(&delegate);
+    EXPECT_TRUE(delegate.events.empty());
+    EXPECT_TRUE(webView->isLoading());
+    EXPECT_FALSE(webView->request()); // not yet let through
+
+    kit::MainQueue::main().runPending();
+    EXPECT_EQ(delegate.events, (Events { "shouldStart", "didStart" }));
+    ASSERT_TRUE(webView->request());
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return server.requestCount() == 1; }));
+    settle();
+    EXPECT_EQ(delegate.events.size(), 2u); // the picture is held back: no end yet
+
+    server.releaseHeld();
+    waitForEnds(1);
+    EXPECT_EQ(delegate.events, loaded);
+}
+
+TEST_F(WebViewTest, ARequestMadeBeforeTheQuestionReplacesTheOneWaiting)
+{
+    std::string first = serve("first.png", { 200, "image/png", testing_support::samplePng(10, 10), {} });
+    std::string second = serve("second.png", { 200, "image/png", testing_support::samplePng(64, 48), {} });
+    webView->loadRequest(request(first));
+    webView->loadRequest(request(second));
+    waitForEnds(1);
+
+    EXPECT_EQ(delegate.events, loaded);
+    EXPECT_EQ(delegate.askedAddresses, std::vector { second });
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(webView->pictureSize(), (kit::Size { 64, 48 }));
+}
+
 TEST_F(WebViewTest, ShowsPicturesOfEachFormat)
 {
     struct Case {
@@ -192,8 +230,8 @@ TEST_F(WebViewTest, ShowsPicturesOfEachFormat)
         std::string address = serve(c.name, { 200, c.contentType, c.body, {} });
 
         webView->loadRequest(request(address));
-        // The delegate is asked and told of the start inside the call; the end comes later.
-        EXPECT_EQ(delegate.events, (Events { "shouldStart", "didStart" }));
+        // Nothing is told inside the call: every step comes on a later turn of the main queue.
+        EXPECT_TRUE(delegate.events.empty());
         EXPECT_TRUE(webView->isLoading());
         waitForEnds(1);
 
@@ -347,7 +385,7 @@ TEST_F(WebViewTest, FailuresReachTheDelegateOnceWithTheirCode)
         webView->setDelegate(&delegate);
 
         webView->loadRequest(request(c.address(), c.timeout));
-        EXPECT_EQ(delegate.events, (Events { "shouldStart", "didStart" }));
+        EXPECT_TRUE(delegate.events.empty());
         waitForEnds(1);
 
         EXPECT_EQ(delegate.events, failed);
@@ -388,6 +426,7 @@ TEST_F(WebViewTest, ARefusedRequestLeavesTheRunningLoadAlone)
 {
     std::string first = serve("first.png", { 200, "image/png", testing_support::samplePng(), {} });
     webView->loadRequest(request(first));
+    kit::MainQueue::main().runPending(); // asked and started
     delegate.answer = false;
     webView->loadRequest(request(serve("second.png", { 200, "image/png", testing_support::samplePng(), {} })));
     waitForEnds(1);
@@ -434,12 +473,16 @@ TEST_F(WebViewTest, ALoadSupersededAfterItsAnswerArrivedStillEndsCancelled)
     std::string second = serve("second.png", { 200, "image/png", testing_support::samplePng(64, 48), {} });
 
     webView->loadRequest(request(first));
+    kit::MainQueue::main().runPending(); // asked and started
     // Qt events only: the answer arrives and its completion waits on the main queue.
     QDeadlineTimer deadline(5000);
     while (!(server.requestCount() == 1 && kit::MainQueue::main().pendingCount() > 0) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     ASSERT_GT(kit::MainQueue::main().pendingCount(), 0u);
     webView->loadRequest(request(second));
+    // The completion hands the picture to a decoding thread; the second load is let through before the
+    // decoded picture can come back, which needs Qt's events.
+    kit::MainQueue::main().runPending();
     waitForEnds(2);
 
     EXPECT_EQ(delegate.errorCodes, std::vector<int> { kit::NSURLErrorCancelled });
@@ -469,9 +512,9 @@ TEST_F(WebViewTest, ALoadStoppedAsItStartsEndsOnceWithoutTheNetwork)
 {
     delegate.onStart = [](kit::WebView& view) { view.stopLoading(); };
     webView->loadRequest(request(serve("picture.png", { 200, "image/png", testing_support::samplePng(), {} })));
-    EXPECT_FALSE(webView->isLoading());
     waitForEnds(1);
 
+    EXPECT_FALSE(webView->isLoading());
     EXPECT_EQ(delegate.events, failed);
     EXPECT_EQ(delegate.errorCodes, std::vector<int> { kit::NSURLErrorCancelled });
     EXPECT_EQ(server.requestCount(), 0);
