@@ -102,6 +102,7 @@ void StoreProductViewController::loadView()
     auto* title = new QLabel(QStringLiteral("App Store"), header);
     title->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
     auto* done = new QPushButton(QStringLiteral("Done"), header);
+    done->setObjectName(QStringLiteral("doneButton"));
     done->setFlat(true);
     done->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
     done->setStyleSheet(

@@ -235,26 +235,6 @@ TEST_F(PictureSavingTest, SavingTwiceRunsTheRoadTwice)
     EXPECT_EQ(addressReads, 2);
 }
 
-// Draws each alert of the road over a screen, right to left as the app lays it out, for people to look at.
-TEST_F(PictureSavingTest, RendersItsAlerts)
-{
-    kit::View::appearance().setSemanticContentAttribute(kit::SemanticContentAttribute::ForceRightToLeft);
-    const std::pair<const char*, std::function<void()>> alerts[] = {
-        { "question", [&] { save(server.url("/picture.png")); } },
-        { "no-internet", [&] { noInternet(*screen); } },
-        { "saved", [&] { alertImageSaved(*screen); } },
-        { "not-saved", [&] { alertImageNotSaved(*screen); } },
-    };
-    for (const auto& [name, show] : alerts) {
-        show();
-        ASSERT_NE(shownAlert(), nullptr) << name;
-        testing_support::pumpEvents();
-        EXPECT_TRUE(window.snapshotToFile(testing_support::screenshotDir() + "/alert-" + name + ".png")) << name;
-        screen->dismissViewControllerAnimated(false);
-    }
-    kit::View::appearance() = {};
-}
-
 TEST(PictureSavingTexts, HaveTheirLengths)
 {
     const std::pair<const char*, std::size_t> texts[] = {

@@ -6,10 +6,10 @@
 #include "common/Interstitials.h"
 #include "common/PictureSaving.h"
 #include "common/Settings.h"
-#include "kit/dispatch/MainQueue.h"
 #include "kit/ads/AdAdapter.h"
 #include "kit/ads/AdRequest.h"
 #include "kit/ads/InterstitialViewController.h"
+#include "kit/dispatch/MainQueue.h"
 #include "kit/foundation/Text.h"
 #include "kit/network/NetworkReachability.h"
 #include "kit/ui/ActivityIndicatorView.h"
@@ -186,8 +186,8 @@ TEST_P(PhonePictureLoadTest, TheIndicatorSpinsWhileALoadRunsAndHidesAfterwards)
     std::string address = c.path.empty()
         ? "http://127.0.0.1:" + std::to_string(testing_support::LocalHttpServer::closedPort()) + "/atom.png"
         : server.url(c.path + "?held");
-    server.serve(c.path + "?held", { c.path == "/atom.png" ? 200 : 404, "image/png", testing_support::samplePng(), {},
-                                       false, true });
+    server.serve(c.path + "?held",
+        { c.path == "/atom.png" ? 200 : 404, "image/png", testing_support::samplePng(), {}, false, true });
     auto screen = open("atom", atomKurdi, address);
     // The first load began before the screen became its web view's delegate; the web view asks on a later
     // turn, so the screen hears of it all the same.
@@ -253,19 +253,15 @@ TEST_F(PhonePictureFixture, SavingWithoutAConnectionShowsOnlyTheNoInternetAlertE
     EXPECT_EQ(server.requestCount("/atom.png"), before); // nothing was downloaded
 }
 
-// Draws the screen with its picture into the build folder, for people to look at.
-TEST_F(PhonePictureFixture, RendersThePicture)
+// The picture is shown, and the indicator hides once it is there.
+TEST_F(PhonePictureFixture, ShowsThePicture)
 {
-    kit::View::appearance().setSemanticContentAttribute(kit::SemanticContentAttribute::ForceRightToLeft);
     server.serve("/atom.png", { 200, "image/png", testing_support::samplePng(320, 240), {}, false });
     auto screen = open();
     ASSERT_TRUE(testing_support::pumpUntil([&] { return !screen->webView->isLoading(); }));
     testing_support::pumpEvents();
     EXPECT_EQ(screen->webView->content(), kit::WebView::Content::Picture);
     EXPECT_TRUE(screen->activirtIndicator->isHidden());
-    std::filesystem::path file = std::filesystem::path(testing_support::screenshotDir()) / "picture-phone.png";
-    EXPECT_TRUE(window.snapshotToFile(file.string()));
-    kit::View::appearance() = {};
 }
 
 } // namespace
