@@ -515,6 +515,22 @@ TEST_F(WindowFixture, ReadyAdIsKeptWhileThePresenterShowsAnotherScreen)
     presentedSheet()->tapClose();
 }
 
+// A screen that is not on screen shows no ad and keeps none: the ad stays ready and the screen presents later.
+TEST_F(WindowFixture, ReadyAdIsKeptWhenThePresenterIsNotInTheWindow)
+{
+    auto ad = readyInterstitial();
+    auto offScreen = std::make_shared<kit::ViewController>();
+    testing_support::LogCapture log;
+    ad->presentFromRootViewController(*offScreen);
+    EXPECT_EQ(offScreen->presentedViewController(), nullptr);
+    EXPECT_EQ(log.platformLog().size(), 1u);
+    EXPECT_TRUE(ad->isReady());
+    EXPECT_TRUE(interstitialEvents.events.empty());
+    ad->presentFromRootViewController(*presenter);
+    ASSERT_NE(presentedSheet(), nullptr);
+    presentedSheet()->tapClose();
+}
+
 TEST_F(WindowFixture, SheetOutlivingItsInterstitialClosesQuietly)
 {
     auto ad = readyInterstitial();
