@@ -1,6 +1,7 @@
 // One search keystroke on the term list: the filter over generated glossaries of 1,000, 10,000 and 100,000
 // entries and the reload of the table that shows them, beside a plain substring scan of the same terms.
 // The goal: a keystroke over 100,000 entries stays within one frame (16 ms).
+#include "bench/BenchApplication.h"
 #include "bench/GeneratedText.h"
 #include "bench/Verdict.h"
 
@@ -34,21 +35,9 @@ std::vector<DefKu> generatedGlossary(std::size_t size)
     return glossary;
 }
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "ruverezu_bench";
-    static char* argv[] = { name, nullptr };
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app)
-        app = new QApplication(argc, argv);
-    return *app;
-}
-
 // A term list on screen with the generated glossary.
 struct ShownList {
-    QApplication& app = application(); // before any widget is made
+    QApplication& app = bench::application(); // before any widget is made
     std::shared_ptr<MasterTableViewController> list = std::make_shared<MasterTableViewController>();
     kit::Window window { kit::Rect::make(0, 0, 320, 724) };
 

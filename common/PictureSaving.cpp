@@ -11,16 +11,19 @@
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
+#include <utility>
+
 namespace pictureSaving {
 namespace {
 
-// Writes a downloaded picture to the album; answers whether it is now there.
-bool writeToAlbum(const std::optional<std::vector<std::uint8_t>>& data, const std::optional<kit::URLResponse>& response,
+// Writes a downloaded picture to the album; answers whether it is now there. Checking that the data hold a
+// picture reads only its header, and the bytes move into the image uncopied.
+bool writeToAlbum(std::optional<std::vector<std::uint8_t>> data, const std::optional<kit::URLResponse>& response,
     const std::optional<kit::Error>& error)
 {
     if (error || !data || (response && response->statusCode() >= 400))
         return false;
-    auto image = kit::Image::imageWithData(*data);
+    auto image = kit::Image::imageWithData(std::move(*data));
     return image && kit::PhotoAlbum::writeImageToSavedPhotosAlbum(*image);
 }
 
@@ -86,7 +89,7 @@ void saveImageToAlbum(const std::shared_ptr<kit::ViewController>& screen, const 
     auto task = kit::URLSession::sharedSession().dataTaskWithURL(*url,
         [screen](std::optional<std::vector<std::uint8_t>> data, std::optional<kit::URLResponse> response,
             std::optional<kit::Error> error) {
-            if (writeToAlbum(data, response, error))
+            if (writeToAlbum(std::move(data), response, error))
                 alertImageSaved(*screen);
             else
                 alertImageNotSaved(*screen);

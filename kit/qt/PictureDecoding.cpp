@@ -230,14 +230,25 @@ QByteArray selfContainedSvg(const QByteArray& svg)
         case QXmlStreamReader::StartElement: {
             if (++depth > maximumSvgDepth)
                 return {};
-            writer.writeStartElement(reader.qualifiedName().toString());
+            QXmlStreamAttributes kept;
+            bool droppedHref = false;
             for (const QXmlStreamAttribute& attribute : reader.attributes()) {
                 QStringView name = attribute.qualifiedName();
                 bool isHref = name == u"href" || name.endsWith(u":href");
                 if (isHref && !isLocalReference(attribute.value()))
-                    continue;
-                writer.writeAttribute(name.toString(), attribute.value().toString());
+                    droppedHref = true;
+                else
+                    kept.append(name.toString(), attribute.value().toString());
             }
+            // A picture element that pointed elsewhere has nothing left to draw.
+            QStringView name = reader.qualifiedName();
+            if (droppedHref && (name == u"image" || name.endsWith(u":image") || name == u"feImage")) {
+                --depth;
+                reader.skipCurrentElement();
+                break;
+            }
+            writer.writeStartElement(name.toString());
+            writer.writeAttributes(kept);
             break;
         }
         case QXmlStreamReader::EndElement:

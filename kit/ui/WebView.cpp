@@ -8,6 +8,7 @@
 #include "kit/qt/PictureDecoding.h"
 #include "kit/ui/ScrollView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
@@ -34,9 +35,10 @@ namespace {
 constexpr double minimumWebZoom = 0.1;
 constexpr double maximumWebZoom = 10;
 
-// A page is laid out whole, so its size is capped far below the body's: a glossary's page is a few
-// kilobytes, and one of a megabyte already takes a moment to lay out.
-constexpr qsizetype maximumPageLength = 1024 * 1024;
+// The browser lays a page out again on the window's thread when it is shown (in steps, as it is drawn), so a
+// page's size is capped far below the body's: a page about a term is a few kilobytes, and one of a megabyte
+// holds the window for a third of a second.
+constexpr qsizetype maximumPageLength = 256 * 1024;
 
 Error loadError(int code)
 {
@@ -137,7 +139,7 @@ public:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
-// A page's document, made and laid out off the window's thread: like the browser, it loads nothing.
+// A page's document, parsed off the window's thread: like the browser, it loads nothing.
 class PageDocument final : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
@@ -414,7 +416,10 @@ struct WebView::Impl {
             return;
         std::shared_ptr<Load> load = std::move(current);
         load->cancelled = true;
-        load->task->cancel();
+        // A cancelled task keeps itself until it has reported; the load lets go of it, since the task's
+        // completion holds the load.
+        std::shared_ptr<URLSessionDataTask> task = std::move(load->task);
+        task->cancel();
     }
 
     void complete(const std::shared_ptr<Load>& load, std::optional<std::vector<std::uint8_t>> data,
@@ -460,7 +465,6 @@ struct WebView::Impl {
             if (bytes.size() > maximumPageLength)
                 return finish(load, loadError(NSURLErrorDataLengthExceedsMaximum));
             QFont font = browser()->font();
-            double width = view.bounds().width();
             QThread* mainThread = QCoreApplication::instance()->thread();
             qt::runInBackground([=, response = std::move(response)]() -> std::function<void()> {
                 auto document = std::make_shared<std::unique_ptr<QTextDocument>>(std::make_unique<PageDocument>());
@@ -471,8 +475,6 @@ struct WebView::Impl {
                     made.setHtml(text);
                 else
                     made.setPlainText(text);
-                made.setTextWidth(width);
-                made.size(); // lays the page out here rather than on the window's thread
                 made.moveToThread(mainThread);
                 return [weakAlive, self, load, document, url] {
                     if (weakAlive.expired())
@@ -515,6 +517,12 @@ struct WebView::Impl {
         QTextDocument* previous = browser()->document();
         bool shownBefore = previous && previous->parent() == browser();
         document->setParent(browser());
+        // Laid out in steps as it is drawn, the page tells its growing size rather than being laid out whole.
+        QObject::connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, document.get(),
+            [this](const QSizeF& size) {
+                if (content == Content::Page)
+                    scroll->setContentSize({ size.width(), size.height() });
+            });
         browser()->setDocument(document.release());
         if (shownBefore)
             delete previous;
@@ -566,8 +574,9 @@ struct WebView::Impl {
         // A shown browser lays its page out at its own width; one not yet shown has not, so the page is laid
         // out at the view's width here.
         QTextDocument* document = browser()->document();
-        if (!browser()->isVisible())
-            document->setTextWidth(view.bounds().width());
+        if (browser()->isVisible())
+            return; // the browser's layout reports its size as it goes (showPage)
+        document->setTextWidth(view.bounds().width());
         QSizeF size = document->size();
         scroll->setContentSize({ size.width(), size.height() });
     }

@@ -23,8 +23,6 @@
 #include <QAbstractScrollArea>
 #include <QTest>
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -41,46 +39,10 @@ protected:
             { 200, "image/png", samplePng(320, 200), { { "Cache-Control", "no-store" } }, false, true });
         useGlossary({});
     }
-    void TearDown() override
-    {
-        LaunchFixture::TearDown();
-        kit::Bundle::setMainBundlePath(bundleDir());
-    }
-
-    // The shipped bundle with its glossary's pictures on the local server, and the extra elements after its own.
-    void useGlossary(const kit::PlistValue::Array& extra)
-    {
-        namespace fs = std::filesystem;
-        fs::path bundle = fs::path(temporaryHome()) / "user-path-bundle";
-        fs::remove_all(bundle);
-        fs::copy(bundleDir(), bundle, fs::copy_options::recursive);
-        auto read = kit::readPropertyListFile((bundle / "Defs-Ku.plist").string());
-        ASSERT_TRUE(read.value);
-        kit::PlistValue glossary = *read.value;
-        for (auto& entry : *glossary.array())
-            (*entry.dictionary())["webImage"] = server.url(picturePath);
-        glossary.array()->insert(glossary.array()->end(), extra.begin(), extra.end());
-        ASSERT_TRUE(kit::writePropertyListFile(glossary, (bundle / "Defs-Ku.plist").string(),
-            kit::PlistFormat::Binary));
-        kit::Bundle::setMainBundlePath(bundle.string());
-    }
+    // The shipped glossary's pictures on the local server, and the extra elements after its own entries.
+    void useGlossary(const kit::PlistValue::Array& extra) { usePicturesAt(server.url(picturePath), extra); }
 
     QWidget* windowWidget() const { return delegate()->window->widget(); }
-
-    MasterTableViewController* list() const
-    {
-        auto* stack = dynamic_cast<kit::NavigationController*>(split()->viewControllers().front().get());
-        return dynamic_cast<MasterTableViewController*>(stack->viewControllers().front().get());
-    }
-    DetailViewController* definition() const
-    {
-        for (auto it = split()->viewControllers().rbegin(); it != split()->viewControllers().rend(); ++it) {
-            auto* stack = dynamic_cast<kit::NavigationController*>(it->get());
-            if (auto* detail = stack ? dynamic_cast<DetailViewController*>(stack->topViewController()) : nullptr)
-                return detail;
-        }
-        return nullptr;
-    }
 
     // The visible, enabled button inside the view (the whole window when none is given) with that text,
     // accessible name or object name; none when there is no such button.
@@ -141,10 +103,12 @@ protected:
         QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, centre);
     }
 
-    // An interstitial that a step asked for is closed with its own button once it is up.
+    // An interstitial that a step asked for arrives a main-queue turn later; it is closed with its own button.
+    // Answers whether one was there to close.
     bool closeInterstitialIfShown()
     {
-        return pumpUntil([&] { return clickButton(QStringLiteral("Close Advertisement")); }, 500);
+        kit::MainQueue::main().runPending();
+        return clickButton(QStringLiteral("Close Advertisement"));
     }
 
     // The first load of a screen's picture: the indicator spins while the server holds the picture back and

@@ -8,6 +8,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -16,20 +17,22 @@ namespace testing_support {
 
 struct LocalHttpServer::Impl {
     QTcpServer server;
-    std::map<std::string, Response> routes;
+    // Shared with the connections that send them, so that a large body is never copied.
+    std::map<std::string, std::shared_ptr<const Response>> routes;
     std::map<std::string, int> counts;
     int total = 0;
     // Connections kept open without an answer; the client may close them first, so they are guarded.
     std::vector<QPointer<QTcpSocket>> held;
     struct Waiting {
         QPointer<QTcpSocket> socket;
-        Response response;
+        std::shared_ptr<const Response> response;
         bool isHead;
     };
     std::vector<Waiting> waiting;
 
-    static void answer(QTcpSocket* socket, const Response& response, bool isHead)
+    static void answer(QTcpSocket* socket, const std::shared_ptr<const Response>& shared, bool isHead)
     {
+        const Response& response = *shared;
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
         reply += "Content-Type: " + QByteArray::fromStdString(response.contentType) + "\r\n";
         if (response.chunked)
@@ -51,33 +54,34 @@ struct LocalHttpServer::Impl {
         // The body goes out in pieces as the socket drains, so that a large or endless one never sits in memory
         // twice.
         struct Body {
-            QByteArray bytes;
-            qsizetype sent = 0;
-            bool chunked, endless, keepOpen;
+            std::shared_ptr<const Response> response;
+            std::size_t sent = 0;
+            bool done = false;
+            bool endless, keepOpen;
         };
-        auto body = std::make_shared<Body>(Body { QByteArray::fromStdString(response.body), 0, response.chunked,
-            response.endless && !response.body.empty(),
+        auto body = std::make_shared<Body>(Body { shared, 0, false, response.endless && !response.body.empty(),
             response.declaredLength && *response.declaredLength > response.body.size() });
         auto pump = [socket, body] {
-            constexpr qsizetype piece = 64 * 1024;
-            while (socket->bytesToWrite() < 4 * piece) {
-                if (body->sent == body->bytes.size()) {
+            constexpr std::size_t piece = 64 * 1024;
+            const std::string& bytes = body->response->body;
+            const bool chunked = body->response->chunked;
+            while (!body->done && socket->bytesToWrite() < qint64(4 * piece)) {
+                if (body->sent == bytes.size()) {
                     if (!body->endless) {
-                        if (body->chunked)
+                        if (chunked)
                             socket->write("0\r\n\r\n");
                         if (!body->keepOpen)
                             socket->disconnectFromHost();
-                        body->sent = -1;
+                        body->done = true;
                         return;
                     }
                     body->sent = 0;
                 }
-                if (body->sent < 0)
-                    return;
-                QByteArray next = body->bytes.mid(body->sent, piece);
-                body->sent += next.size();
-                if (body->chunked)
-                    socket->write(QByteArray::number(next.size(), 16) + "\r\n" + next + "\r\n");
+                std::size_t length = std::min(piece, bytes.size() - body->sent);
+                QByteArray next = QByteArray::fromRawData(bytes.data() + body->sent, qsizetype(length));
+                body->sent += length;
+                if (chunked)
+                    socket->write(QByteArray::number(qsizetype(length), 16) + "\r\n" + next + "\r\n");
                 else
                     socket->write(next);
             }
@@ -104,13 +108,14 @@ struct LocalHttpServer::Impl {
             ++total;
             ++counts[path];
             auto found = routes.find(path);
-            Response response
-                = found != routes.end() ? found->second : Response { 404, "text/plain", "not found", {}, false };
-            if (response.neverAnswer) {
+            std::shared_ptr<const Response> response = found != routes.end()
+                ? found->second
+                : std::make_shared<const Response>(Response { 404, "text/plain", "not found", {} });
+            if (response->neverAnswer) {
                 held.push_back(socket);
                 return;
             }
-            if (response.held) {
+            if (response->held) {
                 waiting.push_back({ socket, std::move(response), isHead });
                 return;
             }
@@ -149,7 +154,7 @@ void LocalHttpServer::releaseHeld()
 
 void LocalHttpServer::serve(const std::string& path, Response response)
 {
-    m_impl->routes[path] = std::move(response);
+    m_impl->routes[path] = std::make_shared<const Response>(std::move(response));
 }
 
 std::string LocalHttpServer::url(const std::string& path) const
@@ -208,7 +213,8 @@ void appendChunk(std::string& png, std::string_view type, std::string_view data)
     std::string body = std::string(type) + std::string(data);
     png += body;
     appendBigEndian(png,
-        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+            static_cast<uInt>(body.size()))));
 }
 
 } // namespace

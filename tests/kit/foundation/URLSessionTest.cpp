@@ -60,13 +60,13 @@ protected:
             });
     }
 
-    // Loads and waits for the completion.
-    Outcome load(const URLRequest& request)
+    // Loads and waits for the completion, at most the bound.
+    Outcome load(const URLRequest& request, int boundMilliseconds = 5000)
     {
         auto outcome = std::make_shared<Outcome>();
         auto loading = task(request, outcome);
         loading->resume();
-        EXPECT_TRUE(testing_support::pumpUntil([&] { return outcome->calls > 0; }));
+        EXPECT_TRUE(testing_support::pumpUntil([&] { return outcome->calls > 0; }, boundMilliseconds));
         EXPECT_EQ(loading->state(), URLSessionDataTask::State::Completed);
         return *outcome;
     }
@@ -338,6 +338,56 @@ TEST_F(URLSessionTest, ReturnCacheDataElseLoadLoadsWhatIsMissing)
     EXPECT_EQ(second.body(), "s");
     // Whatever the cache holds is used, even when it has expired.
     EXPECT_EQ(server.requestCount("/stale.png"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A body is capped: an answer that declares more fails as soon as its header is in, one that streams more
+// as soon as it passes the cap, each with the platform's "resource exceeds maximum size"; a body up to the
+// cap arrives whole.
+TEST_F(URLSessionTest, BodiesAreCapped)
+{
+    const auto cap = static_cast<std::size_t>(URLSessionDataTask::maximumBodyLength);
+    struct Case {
+        const char* name;
+        LocalHttpServer::Response response;
+        int code;
+        std::size_t length;
+    };
+    LocalHttpServer::Response declared { 200, "image/png", "only a little", {} };
+    declared.declaredLength = cap + 1; // and the connection stays open: only the header can end the load
+    LocalHttpServer::Response endless { 200, "image/png", std::string(64 * 1024, 'x'), {} };
+    endless.chunked = true;
+    endless.endless = true;
+    LocalHttpServer::Response overByOne { 200, "image/png", std::string(cap + 1, 'x'), {} };
+    overByOne.chunked = true;
+    LocalHttpServer::Response atTheCap { 200, "image/png", std::string(cap, 'x'), {} };
+    atTheCap.chunked = true;
+    const Case cases[] = {
+        { "DeclaredOverTheCap", declared, kit::NSURLErrorDataLengthExceedsMaximum, 0 },
+        { "EndlessChunkedStream", endless, kit::NSURLErrorDataLengthExceedsMaximum, 0 },
+        { "ChunkedOneByteOver", overByOne, kit::NSURLErrorDataLengthExceedsMaximum, 0 },
+        { "ChunkedAtTheCap", atTheCap, 0, cap },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = std::string("/capped/") + c.name;
+        server.serve(path, c.response);
+        // Some 50 MB pass through the one thread that both serves and loads them.
+        Outcome outcome = load(request(server.url(path), CachePolicy::ReloadIgnoringLocalCacheData), 60'000);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.errorCode(), c.code);
+        if (c.code) {
+            EXPECT_FALSE(outcome.data);
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error->localizedDescription(), "resource exceeds maximum size");
+        } else {
+            ASSERT_TRUE(outcome.data);
+            EXPECT_EQ(outcome.data->size(), c.length);
+        }
+    }
 }
 
 } // namespace

@@ -51,6 +51,21 @@ INSTANTIATE_TEST_SUITE_P(Formats, ImageDecode,
         DecodeCase { "Gif", [] { return sample_pictures::gifPicture(); }, "gif", "gif", 3, 2 },
         DecodeCase { "WebP", [] { return sample_pictures::encodedPicture(20, 10, "WEBP"); }, "webp", "webp", 20, 10 },
         DecodeCase { "Svg", [] { return sample_pictures::svgPicture(); }, "svg", "svg", 30, 20 },
+        DecodeCase { "Bmp", [] { return sample_pictures::encodedPicture(12, 9, "BMP"); }, "bmp", "bmp", 12, 9 },
+        DecodeCase { "Tiff", [] { return sample_pictures::encodedPicture(12, 9, "TIFF"); }, "tiff", "tiff", 12, 9 },
+        DecodeCase { "Ico", [] { return sample_pictures::encodedPicture(16, 16, "ICO"); }, "ico", "ico", 16, 16 },
+        // A full decode would pass Qt's default allocation limit; only the header is read.
+        DecodeCase { "PngOf8000By8000", [] { return sample_pictures::toBytes(testing_support::solidPng(8000, 8000)); },
+            "png", "png", 8000, 8000 },
+        // The size is the document's; an image it points at elsewhere is dropped, not loaded.
+        DecodeCase { "SvgWithAnImageElsewhere",
+            [] {
+                return sample_pictures::toBytes(
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="20" )"
+                    R"(xmlns:xlink="http://www.w3.org/1999/xlink">)"
+                    R"(<image xlink:href="file:///etc/hostname" width="30" height="20"/></svg>)");
+            },
+            "svg", "svg", 30, 20 },
         DecodeCase { "PngWithBytesAfterItsEnd",
             [] {
                 PictureBytes data = sample_pictures::pngPicture(5, 7);
@@ -125,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Data, ImageRefused,
         RefusedCase { "GifHeaderOnly", [] { return sample_pictures::toBytes("GIF89a"); } },
         RefusedCase { "WebPHalf", [] { return half(sample_pictures::encodedPicture(20, 10, "WEBP")); } },
         RefusedCase { "SvgHalf", [] { return half(sample_pictures::svgPicture()); } },
+        RefusedCase { "BmpHalf", [] { return half(sample_pictures::encodedPicture(12, 9, "BMP")); } },
         // A picture, but not in a format that pictures arrive in.
         RefusedCase { "PortableBitmap", [] { return sample_pictures::toBytes("P1\n2 2\n0 1 1 0\n"); } }),
     [](const ::testing::TestParamInfo<RefusedCase>& row) { return std::string(row.param.name); });

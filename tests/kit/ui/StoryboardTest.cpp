@@ -57,12 +57,14 @@ std::string storyboard(const std::string& probeScene)
 const std::string goodProbe = R"({
   "class": "StoryboardProbeScreen", "title": "Probe",
   "navigationItem": {
-    "rightBarButtonItems": [ { "title": "Tap", "outlet": "nextItem", "action": "tapNext:" } ],
+    "rightBarButtonItems": [ { "title": "Tap", "outlet": "nextItem", "action": "tapNext:" },
+      { "title": "Again", "target": "page", "action": "reload" } ],
     "leftBarButtonItems": [ { "title": "Go", "segue": "next" } ]
   },
   "view": { "size": [320, 400], "subviews": [
     { "class": "Label", "outlet": "titleLabel", "frame": [10, 10, 300, 30],
-      "properties": { "text": "Hello", "textAlignment": "center" } } ] },
+      "properties": { "text": "Hello", "textAlignment": "center" } },
+    { "class": "WebView", "id": "page", "frame": [10, 50, 300, 200] } ] },
   "segues": [ { "identifier": "next", "kind": "show", "destination": "next" } ]
 })";
 
@@ -88,6 +90,14 @@ TEST(StoryboardTest, BindsOutletsItemsAndSeguesByName)
 
     probe->nextItem->tap();
     EXPECT_EQ(probe->taps, 1);
+    // The item that sends its action to a view of the screen is bound once that view exists.
+    auto again = probe->navigationItem().rightBarButtonItems().back();
+    EXPECT_EQ(again->title(), std::optional<std::string>("Again"));
+    EXPECT_TRUE(again->hasAction());
+    auto unloaded = std::dynamic_pointer_cast<StoryboardProbeScreen>(
+        loaded.storyboard->instantiateViewControllerWithIdentifier("probe"));
+    ASSERT_NE(unloaded, nullptr);
+    EXPECT_FALSE(unloaded->navigationItem().rightBarButtonItems().back()->hasAction());
 
     // The item that triggers the segue: the screen prepares for it and the destination is pushed.
     navigation->loadViewIfNeeded();
@@ -159,6 +169,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoryboardMismatchTest,
             "unknown kind \"teleport\"" },
         MismatchCase { "ViewClassUnknown", replaced(goodProbe, "\"class\": \"Label\"", "\"class\": \"Hologram\""),
             "view class \"Hologram\" is not known" },
+        MismatchCase { "ItemSendsToAViewThatIsNotThere",
+            replaced(goodProbe, "\"target\": \"page\"", "\"target\": \"nowhere\""),
+            "sends \"reload\" to \"nowhere\", which is no view of the scene with that action" },
+        MismatchCase { "ItemSendsAnActionTheViewLacks",
+            replaced(goodProbe, "\"action\": \"reload\"", "\"action\": \"fly\""),
+            "sends \"fly\" to \"page\", which is no view of the scene with that action" },
         MismatchCase { "PropertyOfWrongType", replaced(goodProbe, "\"text\": \"Hello\"", "\"text\": 5"),
             "property \"text\" must be a text" }),
     [](const testing::TestParamInfo<MismatchCase>& row) { return std::string(row.param.name); });

@@ -218,6 +218,11 @@ TEST_F(WebViewTest, ShowsPicturesOfEachFormat)
         { "Gif", "image/gif", asBody(sample_pictures::gifPicture()), { 3, 2 }, QColor(255, 0, 0) },
         { "Webp", "image/webp", solidPicture(20, 10, QColor(30, 160, 60), "WEBP"), { 20, 10 }, QColor(30, 160, 60) },
         { "Svg", "image/svg+xml", asBody(sample_pictures::svgPicture()), { 30, 20 }, teal },
+        { "Bmp", "image/bmp", solidPicture(20, 10, QColor(30, 60, 200), "BMP"), { 20, 10 }, QColor(30, 60, 200) },
+        { "Tiff", "image/tiff", solidPicture(20, 10, QColor(200, 160, 0), "TIFF"), { 20, 10 }, QColor(200, 160, 0) },
+        { "Ico", "image/x-icon", solidPicture(16, 16, QColor(90, 20, 120), "ICO"), { 16, 16 }, QColor(90, 20, 120) },
+        // Far more pixels than Qt decodes by default: it is decoded at the size it is drawn.
+        { "PngOf8000By8000", "image/png", testing_support::solidPng(8000, 8000), { 8000, 8000 }, teal },
         // The body decides, as for a picture from a server that does not name its type.
         { "PngServedAsOctetStream", "application/octet-stream", testing_support::samplePng(10, 10), { 10, 10 }, teal },
     };
@@ -246,6 +251,77 @@ TEST_F(WebViewTest, ShowsPicturesOfEachFormat)
         EXPECT_EQ(webView->pageText(), "");
         EXPECT_TRUE(near(pixelAt(100, 50), c.color)) << pixelAt(100, 50).name().toStdString();
     }
+}
+
+// A huge picture is drawn from pixels decoded at the size it is shown, not at its own.
+TEST_F(WebViewTest, DecodesALargePictureAtTheSizeItIsDrawn)
+{
+    webView->setContentMode(kit::ViewContentMode::ScaleAspectFit);
+    loadAndWait(serve("large.png", { 200, "image/png", testing_support::solidPng(8000, 8000), {} }));
+
+    ASSERT_EQ(delegate.events, loaded);
+    EXPECT_EQ(webView->pictureSize(), (kit::Size { 8000, 8000 }));
+    EXPECT_NEAR(webView->scrollView()->zoomScale(), 100.0 / 8000, 1e-9);
+    EXPECT_TRUE(near(pixelAt(100, 50), teal));
+    EXPECT_TRUE(near(pixelAt(20, 50), white));
+}
+
+// A served SVG draws only what it holds: an image that points at a file or at another address draws nothing
+// and is never fetched; an embedded picture is drawn.
+TEST_F(WebViewTest, AnSvgDrawsOnlyWhatItContains)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(QColor(220, 0, 0));
+    std::string file = testing_support::temporaryHome() + "/red.png";
+    ASSERT_TRUE(red.save(QString::fromStdString(file), "PNG"));
+    std::string redAddress = serve("red.png", { 200, "image/png", solidPicture(8, 8, QColor(220, 0, 0), "PNG"), {} });
+    QByteArray embedded = QByteArray::fromStdString(solidPicture(8, 8, QColor(0, 160, 0), "PNG")).toBase64();
+    struct Case {
+        const char* name;
+        std::string href;
+        QColor drawn;
+    };
+    const Case cases[] = {
+        { "FileUrl", "file://" + file, white },
+        { "AbsolutePath", file, white },
+        { "OtherAddress", redAddress, white },
+        { "RelativeAddress", "red.png", white },
+        { "EmbeddedPicture", "data:image/png;base64," + embedded.toStdString(), QColor(0, 160, 0) },
+    };
+    for (bool xlink : { false, true }) {
+        for (const Case& c : cases) {
+            // Qt's renderer here draws an image only from xlink:href, so an embedded one is drawn only there.
+            if (!xlink && c.drawn != white)
+                continue;
+            std::string name = std::string(c.name) + (xlink ? "AsXlink" : "");
+            SCOPED_TRACE(name);
+            delegate = {};
+            webView = std::make_unique<kit::WebView>(kit::Rect::make(0, 0, 200, 100));
+            webView->setDelegate(&delegate);
+            std::string svg = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )")
+                + R"(xmlns:xlink="http://www.w3.org/1999/xlink" width="200" height="100">)" + "<image "
+                + (xlink ? "xlink:href" : "href") + "=\"" + c.href + R"(" width="200" height="100"/></svg>)";
+            loadAndWait(serve(name + ".svg", { 200, "image/svg+xml", svg, {} }));
+
+            ASSERT_EQ(delegate.events, loaded);
+            EXPECT_TRUE(near(pixelAt(100, 50), c.drawn)) << pixelAt(100, 50).name().toStdString();
+        }
+    }
+    settle();
+    EXPECT_EQ(server.requestCount(std::string("/") + testing::UnitTest::GetInstance()->current_test_info()->name()
+                  + "/red.png"),
+        0);
+}
+
+// A page is laid out whole, so one far larger than any page of the app is refused before it is read.
+TEST_F(WebViewTest, APageOverItsCapFailsBeforeItIsLaidOut)
+{
+    std::string page = "<html><body>" + std::string(2 * 1024 * 1024, 'a') + "</body></html>";
+    loadAndWait(serve("huge.html", { 200, "text/html", page, {} }));
+
+    EXPECT_EQ(delegate.events, failed);
+    EXPECT_EQ(delegate.errorCodes, std::vector<int> { kit::NSURLErrorDataLengthExceedsMaximum });
+    EXPECT_EQ(webView->content(), kit::WebView::Content::None);
 }
 
 TEST_F(WebViewTest, FitsThePictureWhenAsked)
