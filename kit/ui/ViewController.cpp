@@ -171,28 +171,26 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     bool coversPresenter = controller->m_modalPresentationStyle == ModalPresentationStyle::FullScreen;
     if (coversPresenter && isAppeared())
         beginAppearanceTransition(false, animated);
-    {
-        Rect bounds = window->bounds();
-        Rect frame = bounds;
-        if (controller->m_modalPresentationStyle == ModalPresentationStyle::FormSheet
-            && bounds.width() > formSheetSize.width && bounds.height() > formSheetSize.height)
-            frame = Rect::make((bounds.width() - formSheetSize.width) / 2, (bounds.height() - formSheetSize.height) / 2,
-                formSheetSize.width, formSheetSize.height);
-        std::unique_ptr<View> sheetView = controller->takeView();
-        // A form sheet that leaves part of the window uncovered is modal: what lies behind is dimmed and
-        // takes no input until the sheet is dismissed.
-        if (!(frame == bounds)) {
-            auto backdrop = std::make_unique<SheetBackdrop>(bounds, *sheetView);
-            backdrop->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
-            controller->m_backdrop = window->rootView()->addSubview(std::move(backdrop));
-        }
-        View* sheet = window->rootView()->addSubview(std::move(sheetView));
-        takeKeyboardFocusFrom(*sheet);
-        sheet->setFrame(frame);
-        sheet->setAutoresizingMask(frame == bounds
-                ? (FlexibleWidth | FlexibleHeight)
-                : (FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin | FlexibleBottomMargin));
+    Rect bounds = window->bounds();
+    Rect frame = bounds;
+    if (controller->m_modalPresentationStyle == ModalPresentationStyle::FormSheet
+        && bounds.width() > formSheetSize.width && bounds.height() > formSheetSize.height)
+        frame = Rect::make((bounds.width() - formSheetSize.width) / 2, (bounds.height() - formSheetSize.height) / 2,
+            formSheetSize.width, formSheetSize.height);
+    std::unique_ptr<View> sheetView = controller->takeView();
+    // A form sheet that leaves part of the window uncovered is modal: what lies behind is dimmed and
+    // takes no input until the sheet is dismissed.
+    if (!(frame == bounds)) {
+        auto backdrop = std::make_unique<SheetBackdrop>(bounds, *sheetView);
+        backdrop->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+        controller->m_backdrop = window->rootView()->addSubview(std::move(backdrop));
     }
+    View* sheet = window->rootView()->addSubview(std::move(sheetView));
+    takeKeyboardFocusFrom(*sheet);
+    sheet->setFrame(frame);
+    sheet->setAutoresizingMask(frame == bounds
+            ? (FlexibleWidth | FlexibleHeight)
+            : (FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin | FlexibleBottomMargin));
     controller->beginAppearanceTransition(true, animated);
     controller->endAppearanceTransition();
     if (coversPresenter && m_appearance == AppearanceState::Disappearing)
