@@ -215,6 +215,10 @@ void URLSessionDataTask::start()
     request.setTransferTimeout(timeout > 0 ? std::max(1, static_cast<int>(std::lround(timeout * 1000))) : 0);
 
     m_reply = qt::networkAccessManager().get(request);
+    // Qt reads the answer on a thread of its own and, when that thread reads faster than the window's thread
+    // takes the data (a fast endless stream), holds it back without bound and without telling. A read buffer
+    // makes Qt stop reading until the body has been taken from it, so the cap is always reached.
+    m_reply->setReadBufferSize(1024 * 1024);
     QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply, [this] { headersArrived(); });
     QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, [this] { readBody(); });
     QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [this] { replyFinished(); });

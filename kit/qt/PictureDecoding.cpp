@@ -11,9 +11,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kit::qt {
 
@@ -212,6 +215,91 @@ bool isLocalReference(QStringView href)
     return trimmed.startsWith(u'#') || isEmbeddedRaster(trimmed);
 }
 
+// How many element copies drawing a document takes through its <use> elements, each of which draws again
+// the element it points at with all that element holds. A few kilobytes of uses that point at groups of uses
+// draw billions of copies; a use that draws itself never ends.
+class UseExpansion {
+public:
+    void elementStarted(const QString& id) { m_open.push_back(id); }
+    void elementEnded() { m_open.pop_back(); }
+    // A <use> of the element with that id, inside every element still open.
+    void use(const QString& target)
+    {
+        m_document.push_back(target);
+        for (const QString& id : m_open) {
+            if (id.isEmpty())
+                continue;
+            // Each recorded use inside an element is at least one copy when that element is drawn; past the
+            // budget the count is over the limit anyway.
+            if (++m_recorded > recordBudget)
+                return;
+            m_uses[id].push_back(target);
+        }
+    }
+
+    // The copies that the document draws; more than the limit (a cycle among them) when it passes the limit.
+    qint64 copies(qint64 limit) const
+    {
+        if (m_recorded > recordBudget || qint64(m_document.size()) > limit)
+            return limit + 1;
+        std::map<QString, qint64> done;
+        std::set<QString> inProgress;
+        // Without recursion: a chain of uses may be as long as the document.
+        auto weightOf = [&](const QString& root) -> qint64 {
+            struct Frame {
+                QString id;
+                std::size_t next = 0;
+                qint64 sum = 1;
+            };
+            std::vector<Frame> stack { { root } };
+            inProgress.insert(root);
+            qint64 result = 0;
+            while (!stack.empty()) {
+                Frame& frame = stack.back();
+                auto found = m_uses.find(frame.id);
+                const std::vector<QString>* targets = found == m_uses.end() ? nullptr : &found->second;
+                if (!targets || frame.next == targets->size() || frame.sum > limit) {
+                    qint64 weight = std::min(frame.sum, limit + 1);
+                    inProgress.erase(frame.id);
+                    done[frame.id] = weight;
+                    stack.pop_back();
+                    if (stack.empty())
+                        result = weight;
+                    else
+                        stack.back().sum += weight;
+                    continue;
+                }
+                const QString& target = (*targets)[frame.next++];
+                if (auto known = done.find(target); known != done.end())
+                    frame.sum += known->second;
+                else if (inProgress.count(target))
+                    frame.sum = limit + 1;
+                else if (m_uses.count(target)) {
+                    inProgress.insert(target);
+                    stack.push_back({ target });
+                } else
+                    frame.sum += 1;
+            }
+            return result;
+        };
+        qint64 total = 0;
+        for (const QString& target : m_document) {
+            auto known = done.find(target);
+            total += known != done.end() ? known->second : (m_uses.count(target) ? weightOf(target) : 1);
+            if (total > limit)
+                return limit + 1;
+        }
+        return total;
+    }
+
+private:
+    static constexpr qint64 recordBudget = 4 * maximumSvgUseCopies;
+    qint64 m_recorded = 0;
+    std::vector<QString> m_open;
+    std::map<QString, std::vector<QString>> m_uses;
+    std::vector<QString> m_document;
+};
+
 } // namespace
 
 QByteArray selfContainedSvg(const QByteArray& svg)
@@ -222,6 +310,7 @@ QByteArray selfContainedSvg(const QByteArray& svg)
     QByteArray result;
     QXmlStreamWriter writer(&result);
     int depth = 0;
+    UseExpansion uses;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartDocument:
@@ -249,10 +338,19 @@ QByteArray selfContainedSvg(const QByteArray& svg)
             }
             writer.writeStartElement(name.toString());
             writer.writeAttributes(kept);
+            if (name == u"use" || name.endsWith(u":use")) {
+                for (const QXmlStreamAttribute& attribute : kept) {
+                    QStringView attributeName = attribute.qualifiedName();
+                    if (attributeName == u"href" || attributeName.endsWith(u":href"))
+                        uses.use(attribute.value().trimmed().mid(1).toString());
+                }
+            }
+            uses.elementStarted(kept.value(QStringLiteral("id")).toString());
             break;
         }
         case QXmlStreamReader::EndElement:
             --depth;
+            uses.elementEnded();
             writer.writeEndElement();
             break;
         case QXmlStreamReader::Characters:
@@ -267,7 +365,7 @@ QByteArray selfContainedSvg(const QByteArray& svg)
             break;
         }
     }
-    if (reader.hasError())
+    if (reader.hasError() || uses.copies(maximumSvgUseCopies) > maximumSvgUseCopies)
         return {};
     return result;
 }

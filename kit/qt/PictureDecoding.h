@@ -42,10 +42,13 @@ inline constexpr qint64 maximumDecodedPixels = 4096LL * 4096;
 // An SVG document that draws only what it contains: every href to anything but a fragment of the document
 // itself or an embedded raster picture (a data: URI of PNG, JPEG, GIF or WebP) is dropped, and with it the
 // document type, processing instructions and any entity of its own. Empty when the document is not well-formed
-// XML or nests elements deeper than maximumSvgDepth.
+// XML, nests elements deeper than maximumSvgDepth, or draws more than maximumSvgUseCopies copies of elements
+// through its <use> elements (or a use draws itself).
 QByteArray selfContainedSvg(const QByteArray& svg);
 
 // Deeper nesting than any drawing needs; the renderer recurses once per level.
 inline constexpr int maximumSvgDepth = 256;
+// Far more than a drawing repeats its parts; a handful of nested uses reach billions.
+inline constexpr qint64 maximumSvgUseCopies = 100'000;
 
 } // namespace kit::qt

@@ -65,7 +65,9 @@ struct LocalHttpServer::Impl {
             constexpr std::size_t piece = 64 * 1024;
             const std::string& bytes = body->response->body;
             const bool chunked = body->response->chunked;
-            while (!body->done && socket->bytesToWrite() < qint64(4 * piece)) {
+            // A client that has gone takes no more: writing would fail without end.
+            while (!body->done && socket->state() == QAbstractSocket::ConnectedState
+                && socket->bytesToWrite() < qint64(4 * piece)) {
                 if (body->sent == bytes.size()) {
                     if (!body->endless) {
                         if (chunked)
@@ -80,10 +82,11 @@ struct LocalHttpServer::Impl {
                 std::size_t length = std::min(piece, bytes.size() - body->sent);
                 QByteArray next = QByteArray::fromRawData(bytes.data() + body->sent, qsizetype(length));
                 body->sent += length;
-                if (chunked)
-                    socket->write(QByteArray::number(qsizetype(length), 16) + "\r\n" + next + "\r\n");
-                else
-                    socket->write(next);
+                qint64 written = chunked
+                    ? socket->write(QByteArray::number(qsizetype(length), 16) + "\r\n" + next + "\r\n")
+                    : socket->write(next);
+                if (written < 0)
+                    return;
             }
         };
         QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);

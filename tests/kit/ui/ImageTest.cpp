@@ -14,6 +14,20 @@ namespace {
 using sample_pictures::PictureBytes;
 using sample_pictures::truncatedBy;
 
+// An SVG whose groups each draw the group below `fanOut` times through <use>, `levels` deep.
+std::string nestedUses(int levels, int fanOut)
+{
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+                      R"(width="9" height="9"><defs><rect id="g0" width="1" height="1"/>)";
+    for (int level = 1; level <= levels; ++level) {
+        svg += "<g id=\"g" + std::to_string(level) + "\">";
+        for (int copy = 0; copy < fanOut; ++copy)
+            svg += "<use xlink:href=\"#g" + std::to_string(level - 1) + "\"/>";
+        svg += "</g>";
+    }
+    return svg + "</defs><use xlink:href=\"#g" + std::to_string(levels) + "\"/></svg>";
+}
+
 struct DecodeCase {
     const char* name;
     std::function<PictureBytes()> data;
@@ -57,6 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, ImageDecode,
         // A full decode would pass Qt's default allocation limit; only the header is read.
         DecodeCase { "PngOf8000By8000", [] { return sample_pictures::toBytes(testing_support::solidPng(8000, 8000)); },
             "png", "png", 8000, 8000 },
+        // Uses that draw their parts a thousand times in all are a drawing, not an attack.
+        DecodeCase {
+            "SvgWithNestedUses", [] { return sample_pictures::toBytes(nestedUses(3, 10)); }, "svg", "svg", 9, 9 },
         // The size is the document's; an image it points at elsewhere is dropped, not loaded.
         DecodeCase { "SvgWithAnImageElsewhere",
             [] {
@@ -141,6 +158,15 @@ INSTANTIATE_TEST_SUITE_P(Data, ImageRefused,
         RefusedCase { "WebPHalf", [] { return half(sample_pictures::encodedPicture(20, 10, "WEBP")); } },
         RefusedCase { "SvgHalf", [] { return half(sample_pictures::svgPicture()); } },
         RefusedCase { "BmpHalf", [] { return half(sample_pictures::encodedPicture(12, 9, "BMP")); } },
+        // Ten levels of groups that each draw the one below ten times: ten billion copies from a few kilobytes.
+        RefusedCase { "SvgWhoseUsesDrawBillionsOfCopies", [] { return sample_pictures::toBytes(nestedUses(10, 10)); } },
+        RefusedCase { "SvgWhoseUseDrawsItself",
+            [] {
+                return sample_pictures::toBytes(
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" )"
+                    R"(xmlns:xlink="http://www.w3.org/1999/xlink" width="9" height="9">)"
+                    R"(<g id="a"><rect width="9" height="9"/><use xlink:href="#a"/></g></svg>)");
+            } },
         // A picture, but not in a format that pictures arrive in.
         RefusedCase { "PortableBitmap", [] { return sample_pictures::toBytes("P1\n2 2\n0 1 1 0\n"); } }),
     [](const ::testing::TestParamInfo<RefusedCase>& row) { return std::string(row.param.name); });
