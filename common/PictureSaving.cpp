@@ -5,9 +5,11 @@
 #include "kit/foundation/URL.h"
 #include "kit/foundation/URLSession.h"
 #include "kit/ui/AlertController.h"
+#include "kit/ui/Application.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/PhotoAlbum.h"
 #include "kit/ui/ViewController.h"
+#include "kit/ui/Window.h"
 
 #include <utility>
 
@@ -23,6 +25,35 @@ bool writeToAlbum(std::optional<std::vector<std::uint8_t>> data, const std::opti
         return false;
     auto image = kit::Image::imageWithData(std::move(*data));
     return image && kit::PhotoAlbum::writeImageToSavedPhotosAlbum(*image);
+}
+
+// The screen on top of the window: the last one presented, else the root screen.
+std::shared_ptr<kit::ViewController> topOfWindow()
+{
+    auto* application = kit::Application::sharedApplication();
+    kit::Window* window = application ? application->keyWindow() : nullptr;
+    kit::ViewController* top = window ? window->rootViewController().get() : nullptr;
+    while (top && top->presentedViewController())
+        top = top->presentedViewController();
+    return top ? top->sharedFromThis() : nullptr;
+}
+
+// Shows a result of the road as soon as it can be shown, so that it is never lost: at once; after what the
+// screen presents now has been dismissed; or over what is on top of the window when the screen has left it.
+// Then runs the follow-up.
+void presentResult(const std::shared_ptr<kit::ViewController>& screen,
+    const std::shared_ptr<kit::AlertController>& alert, const std::function<void()>& shown)
+{
+    std::shared_ptr<kit::ViewController> presenter = screen->isInWindow() ? screen : topOfWindow();
+    if (!presenter || !presenter->isInWindow())
+        return; // no window left to show anything in
+    if (presenter->presentedViewController()) {
+        presenter->whenPresentationEnds([screen, alert, shown] { presentResult(screen, alert, shown); });
+        return;
+    }
+    presenter->presentViewController(alert, true);
+    if (shown)
+        shown();
 }
 
 } // namespace
@@ -84,8 +115,8 @@ void alertImageSaved(kit::ViewController& screen)
 {
     auto alert
         = kit::AlertController::alertControllerWithTitle(savedText, std::nullopt, kit::AlertControllerStyle::Alert);
-    screen.presentViewController(alert, true);
-    kit::MainQueue::main().async([alert] { dismissAlertAfterDelay(alert); });
+    presentResult(screen.sharedFromThis(), alert,
+        [alert] { kit::MainQueue::main().async([alert] { dismissAlertAfterDelay(alert); }); });
 }
 
 void alertImageNotSaved(kit::ViewController& screen)
@@ -93,7 +124,7 @@ void alertImageNotSaved(kit::ViewController& screen)
     auto alert
         = kit::AlertController::alertControllerWithTitle(notSavedText, std::nullopt, kit::AlertControllerStyle::Alert);
     alert->addAction(kit::AlertAction::actionWithTitle(closeTitle, kit::AlertActionStyle::Destructive));
-    screen.presentViewController(alert, true);
+    presentResult(screen.sharedFromThis(), alert, {});
 }
 
 } // namespace pictureSaving

@@ -14,7 +14,9 @@ class ViewController;
 // reachability check, the download of the picture address, the write to the photo album and an alert without
 // buttons that closes itself 2.0 seconds after a main-queue hop. A picture that could not be saved (no entry,
 // an address that forms no URL, a failed download, data that hold no picture, a refused write) gets its own
-// alert instead, and nothing is written.
+// alert instead, and nothing is written. The road downloads without blocking, so its result alert may be ready
+// while another alert or sheet is up, or after the screen has left the window: it is then shown once that has
+// been dismissed, or over what is on top of the window, never dropped.
 namespace pictureSaving {
 
 // The road's texts.

@@ -13,8 +13,8 @@ AboutViewController::AboutViewController() = default;
 
 void AboutViewController::connect(kit::Connections& connections)
 {
-    connections.action("contactBarButton:", [this](kit::Object* sender) { contactBarButton(sender); });
-    connections.action("closeBarButton:", [this](kit::Object* sender) { closeBarButton(sender); });
+    connections.action("contactBarButton:", &AboutViewController::contactBarButton);
+    connections.action("closeBarButton:", &AboutViewController::closeBarButton);
 }
 
 void AboutViewController::viewDidLoad()

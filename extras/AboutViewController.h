@@ -16,7 +16,7 @@ public:
     void contactBarButton(kit::Object* sender);
     void closeBarButton(kit::Object* sender);
 
-    void connect(kit::Connections& connections) override;
+    static void connect(kit::Connections& connections);
 };
 
 // The handler of the contact alert's Facebook action: opens the fixed contact link.

@@ -11,7 +11,7 @@ DarbaraYakaViewController::DarbaraYakaViewController() = default;
 void DarbaraYakaViewController::connect(kit::Connections& connections)
 {
     kit::TableViewController::connect(connections);
-    connections.action("aboutBarButton:", [this](kit::Object* sender) { aboutBarButton(sender); });
+    connections.action("aboutBarButton:", &DarbaraYakaViewController::aboutBarButton);
 }
 
 void DarbaraYakaViewController::viewDidLoad()

@@ -13,7 +13,7 @@ public:
     long numberOfRowsInSection(kit::TableView& tableView, long section) override;
     void aboutBarButton(kit::Object* sender);
 
-    void connect(kit::Connections& connections) override;
+    static void connect(kit::Connections& connections);
 };
 
 // The units screen's texts.

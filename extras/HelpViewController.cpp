@@ -25,8 +25,8 @@ HelpViewController::HelpViewController() = default;
 
 void HelpViewController::connect(kit::Connections& connections)
 {
-    connections.outlet("tableView", tableView);
-    connections.action("closeView:", [this](kit::Object* sender) { closeView(sender); });
+    connections.outlet("tableView", &HelpViewController::tableView);
+    connections.action("closeView:", &HelpViewController::closeView);
 }
 
 void HelpViewController::viewDidLoad()

@@ -30,7 +30,7 @@ public:
     void productViewControllerDidFinish(kit::StoreProductViewController& controller) override;
     void closeView(kit::Object* sender);
 
-    void connect(kit::Connections& connections) override;
+    static void connect(kit::Connections& connections);
 };
 
 // The help screen's texts.

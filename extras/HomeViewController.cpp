@@ -52,7 +52,7 @@ HomeViewController::HomeViewController() = default;
 
 void HomeViewController::connect(kit::Connections& connections)
 {
-    connections.action("shareBarButton:", [this](kit::Object* sender) { shareBarButton(sender); });
+    connections.action("shareBarButton:", &HomeViewController::shareBarButton);
 }
 
 void HomeViewController::viewDidLoad()

@@ -27,7 +27,7 @@ public:
     void didFinishWithResult(kit::MailComposeViewController& controller, kit::MailComposeResult result,
         const std::optional<kit::Error>& error) override;
 
-    void connect(kit::Connections& connections) override;
+    static void connect(kit::Connections& connections);
 };
 
 // The home screen's texts.

@@ -40,19 +40,19 @@ DetailViewController::DetailViewController() = default;
 
 void DetailViewController::connect(kit::Connections& connections)
 {
-    connections.outlet("defText", defText);
-    connections.outlet("defLabel", defLabel);
-    connections.outlet("webView", webView);
-    connections.outlet("stepper", stepper);
-    connections.outlet("mistakeBarButton", mistakeBarButton);
-    connections.outlet("refreshWebBarButton", refreshWebBarButton);
-    connections.outlet("activirtIndicator", activirtIndicator);
-    connections.outlet("showImageBarButton", showImageBarButton);
-    connections.outlet("saveMedia", saveMedia);
-    connections.outlet("adBannerView", adBannerView);
-    connections.action("stepperValue:", [this](kit::Object* sender) { stepperValue(sender); });
-    connections.action("saveImage:", [this](kit::Object* sender) { saveImage(sender); });
-    connections.action("wordBug:", [this](kit::Object* sender) { wordBug(sender); });
+    connections.outlet("defText", &DetailViewController::defText);
+    connections.outlet("defLabel", &DetailViewController::defLabel);
+    connections.outlet("webView", &DetailViewController::webView);
+    connections.outlet("stepper", &DetailViewController::stepper);
+    connections.outlet("mistakeBarButton", &DetailViewController::mistakeBarButton);
+    connections.outlet("refreshWebBarButton", &DetailViewController::refreshWebBarButton);
+    connections.outlet("activirtIndicator", &DetailViewController::activirtIndicator);
+    connections.outlet("showImageBarButton", &DetailViewController::showImageBarButton);
+    connections.outlet("saveMedia", &DetailViewController::saveMedia);
+    connections.outlet("adBannerView", &DetailViewController::adBannerView);
+    connections.action("stepperValue:", &DetailViewController::stepperValue);
+    connections.action("saveImage:", &DetailViewController::saveImage);
+    connections.action("wordBug:", &DetailViewController::wordBug);
 }
 
 void DetailViewController::setDefDetail(std::optional<DefKu> entry)

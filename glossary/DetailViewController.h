@@ -73,7 +73,7 @@ public:
         const std::optional<kit::Error>& error) override;
     void didFinishWithResult(kit::MessageComposeViewController& controller, kit::MessageComposeResult result) override;
 
-    void connect(kit::Connections& connections) override;
+    static void connect(kit::Connections& connections);
 
 protected:
     kit::ActivityIndicatorView* pictureActivityIndicator() const override { return activirtIndicator; }

@@ -49,7 +49,7 @@ public:
     // Reads the glossary resource into defsArray and prepares the search of its terms.
     void loadDefinitions();
 
-    void connect(kit::Connections& connections) override;
+    static void connect(kit::Connections& connections);
 
 private:
     bool isFiltering() const;

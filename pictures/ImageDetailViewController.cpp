@@ -15,8 +15,8 @@ ImageDetailViewController::ImageDetailViewController() = default;
 void ImageDetailViewController::connect(kit::Connections& connections)
 {
     PictureScreen::connect(connections);
-    connections.action("dismissViewWithSender:", [this](kit::Object* sender) { dismissViewWithSender(sender); });
-    connections.action("saveImageWithSender:", [this](kit::Object* sender) { saveImageWithSender(sender); });
+    connections.action("dismissViewWithSender:", &ImageDetailViewController::dismissViewWithSender);
+    connections.action("saveImageWithSender:", &ImageDetailViewController::saveImageWithSender);
 }
 
 void ImageDetailViewController::createAndLoadInterstitial()

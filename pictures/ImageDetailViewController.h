@@ -32,7 +32,7 @@ public:
     void dismissViewWithSender(kit::Object* sender);
     void saveImageWithSender(kit::Object* sender);
 
-    void connect(kit::Connections& connections) override;
+    static void connect(kit::Connections& connections);
 
 protected:
     const std::string& pictureWebString() const override { return imageWebString; }

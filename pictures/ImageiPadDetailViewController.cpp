@@ -14,8 +14,8 @@ ImageiPadDetailViewController::ImageiPadDetailViewController() = default;
 void ImageiPadDetailViewController::connect(kit::Connections& connections)
 {
     PictureScreen::connect(connections);
-    connections.action("closeViewWithSender:", [this](kit::Object* sender) { closeViewWithSender(sender); });
-    connections.action("saveMediaWithSender:", [this](kit::Object* sender) { saveMediaWithSender(sender); });
+    connections.action("closeViewWithSender:", &ImageiPadDetailViewController::closeViewWithSender);
+    connections.action("saveMediaWithSender:", &ImageiPadDetailViewController::saveMediaWithSender);
 }
 
 void ImageiPadDetailViewController::loadView()

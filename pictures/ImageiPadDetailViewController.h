@@ -26,7 +26,7 @@ public:
     void closeViewWithSender(kit::Object* sender);
     void saveMediaWithSender(kit::Object* sender);
 
-    void connect(kit::Connections& connections) override;
+    static void connect(kit::Connections& connections);
 
 protected:
     const std::string& pictureWebString() const override { return webString; }

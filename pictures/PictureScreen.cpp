@@ -7,9 +7,9 @@
 
 void PictureScreen::connect(kit::Connections& connections)
 {
-    connections.outlet("webView", webView);
-    connections.outlet("activirtIndicator", activirtIndicator);
-    connections.outlet("adBannerView", adBannerView);
+    connections.outlet("webView", &PictureScreen::webView);
+    connections.outlet("activirtIndicator", &PictureScreen::activirtIndicator);
+    connections.outlet("adBannerView", &PictureScreen::adBannerView);
 }
 
 void PictureScreen::loadPicture()

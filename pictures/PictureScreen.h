@@ -28,7 +28,7 @@ public:
     void noInternet();
     void alertImageSaved();
 
-    void connect(kit::Connections& connections) override;
+    static void connect(kit::Connections& connections);
 
 protected:
     // The picture address handed over; the road reads it again when the user answers yes.

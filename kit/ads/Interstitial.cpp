@@ -56,6 +56,11 @@ void Interstitial::presentFromRootViewController(ViewController& rootViewControl
         NSLog("Interstitial: the root view controller already presents a screen; the ad is not shown");
         return;
     }
+    // The ad stays ready for a later presentation from a screen that is on screen.
+    if (!rootViewController.isInWindow()) {
+        NSLog("Interstitial: the root view controller's view is not in the window; the ad is not shown");
+        return;
+    }
     auto sheet = std::make_shared<InterstitialViewController>();
     std::weak_ptr<bool> alive = m_alive;
     sheet->setDismissHandler([this, alive] {

@@ -43,8 +43,9 @@ public:
     bool isReady() const { return m_received && !m_hasBeenUsed; }
     // Whether the ad has been shown.
     bool hasBeenUsed() const { return m_hasBeenUsed; }
-    // Shows the ad over the window of the root view controller; an ad that is not ready is refused with a
-    // log line.
+    // Shows the ad over the window of the root view controller. An ad that is not ready, or a root view
+    // controller that presents something already or is not on screen, is refused with a log line; a refused ad
+    // that was ready stays ready.
     void presentFromRootViewController(ViewController& rootViewController);
     // The class name of the adapter that served the ad; none before it arrived or when the adapter kept quiet.
     const std::optional<std::string>& adNetworkClassName() const { return m_adNetworkClassName; }

@@ -8,6 +8,7 @@ namespace kit {
 struct ClassRegistry::Entry {
     std::type_index type;
     Factory factory;
+    Describe describe;
 };
 
 struct ClassRegistry::Tables {
@@ -28,10 +29,19 @@ ClassRegistry::Tables& ClassRegistry::tables() const
     return instance;
 }
 
-void ClassRegistry::registerClass(std::string name, std::type_index type, Factory factory)
+void ClassRegistry::registerClass(std::string name, std::type_index type, Factory factory, Describe describer)
 {
     tables().byType[type] = name;
-    tables().byName.insert_or_assign(std::move(name), Entry { type, std::move(factory) });
+    tables().byName.insert_or_assign(std::move(name), Entry { type, std::move(factory), describer });
+}
+
+bool ClassRegistry::describe(std::string_view name, ClassDescription& description) const
+{
+    auto it = tables().byName.find(name);
+    if (it == tables().byName.end() || !it->second.describe)
+        return false;
+    it->second.describe(description);
+    return true;
 }
 
 bool ClassRegistry::contains(std::string_view name) const

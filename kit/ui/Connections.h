@@ -2,44 +2,54 @@
 
 #include <functional>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "kit/foundation/Object.h"
 
 namespace kit {
 
-// What a view controller offers a storyboard to bind by name: outlets (plain pointers the storyboard
-// fills with its views), actions (by selector text, e.g. "stepperValue:") and the segues its code
-// performs or prepares for. The storyboard checks both sides and names the scene and key on a mismatch.
+// What a view controller class offers a storyboard to bind by name: outlets (plain pointer members the
+// storyboard fills with its views), actions (member functions by selector text, e.g. "stepperValue:") and the
+// segues its code performs or prepares for. A class declares them once, in a static connect(), by member
+// pointers, so the storyboard can check a scene against its class without making an instance, and binds them
+// on each screen it makes. The storyboard checks both sides and names the scene and key on a mismatch.
 class Connections {
 public:
     struct Outlet {
         std::string name;
-        const char* typeName;
         bool required;
-        std::function<bool(Object*)> assign; // false when the object is not of the outlet's type
+        std::function<bool(const Object* value)> accepts; // whether the object is of the outlet's type
+        std::function<void(Object& owner, Object* value)> assign;
     };
     struct Action {
         std::string selector;
-        std::function<void(Object* sender)> handler;
+        std::function<void(Object& owner, Object* sender)> perform;
+        // The action as a control's handler. The owner owns the control, so it is held plainly.
+        std::function<void(Object* sender)> boundTo(Object& owner) const
+        {
+            return [perform = perform, owner = &owner](Object* sender) { perform(*owner, sender); };
+        }
     };
 
     // An outlet the storyboard must fill.
-    template<typename T>
-    void outlet(std::string name, T*& slot)
+    template<typename C, typename T>
+    void outlet(std::string name, T* C::*member)
     {
-        add<T>(std::move(name), slot, true);
+        add(std::move(name), member, true);
     }
     // An outlet that may stay empty.
-    template<typename T>
-    void optionalOutlet(std::string name, T*& slot)
+    template<typename C, typename T>
+    void optionalOutlet(std::string name, T* C::*member)
     {
-        add<T>(std::move(name), slot, false);
+        add(std::move(name), member, false);
     }
-    void action(std::string selector, std::function<void(Object* sender)> handler)
+    template<typename C>
+    void action(std::string selector, void (C::*method)(Object* sender))
     {
-        m_actions.push_back({ std::move(selector), std::move(handler) });
+        m_actions.push_back({ std::move(selector), [method](Object& owner, Object* sender) {
+                                 if (auto* typed = dynamic_cast<C*>(&owner))
+                                     (typed->*method)(sender);
+                             } });
     }
     void segue(std::string identifier) { m_segues.push_back(std::move(identifier)); }
 
@@ -50,21 +60,29 @@ public:
     const Action* findAction(const std::string& selector) const;
 
 private:
-    template<typename T>
-    void add(std::string name, T*& slot, bool required)
+    template<typename C, typename T>
+    void add(std::string name, T* C::*member, bool required)
     {
-        T** target = &slot;
-        m_outlets.push_back({ std::move(name), typeid(T).name(), required, [target](Object* object) {
-                                 T* typed = dynamic_cast<T*>(object);
-                                 if (object && !typed)
-                                     return false;
-                                 *target = typed;
-                                 return true;
-                             } });
+        m_outlets.push_back({ std::move(name), required,
+            [](const Object* value) { return !value || dynamic_cast<const T*>(value); },
+            [member](Object& owner, Object* value) {
+                if (auto* typed = dynamic_cast<C*>(&owner))
+                    typed->*member = dynamic_cast<T*>(value);
+            } });
     }
     std::vector<Outlet> m_outlets;
     std::vector<Action> m_actions;
     std::vector<std::string> m_segues;
+};
+
+// Which container a view controller class is, as far as a storyboard's scenes may contain other scenes.
+enum class ContainerKind { None, Navigation, Split };
+
+// What the storyboard knows of a view controller class without making one: its container kind and its
+// connections. ViewController::describeClass fills it for every registered view controller class.
+struct ClassDescription {
+    ContainerKind container = ContainerKind::None;
+    Connections connections;
 };
 
 } // namespace kit

@@ -12,6 +12,7 @@ class NavigationBar;
 // A stack of screens under a navigation bar; the top one fills the space below the bar.
 class NavigationController : public ViewController {
 public:
+    static constexpr ContainerKind containerKind = ContainerKind::Navigation;
     NavigationController();
     explicit NavigationController(std::shared_ptr<ViewController> rootViewController);
     ~NavigationController() override;

@@ -39,6 +39,7 @@ public:
 // both show again.
 class SplitViewController : public ViewController {
 public:
+    static constexpr ContainerKind containerKind = ContainerKind::Split;
     static constexpr double compactWidthLimit = 600;
     static constexpr double automaticDimension = -1;
 

@@ -81,6 +81,7 @@ struct Storyboard::Impl {
     std::string name;
     std::string initial;
     std::map<std::string, QJsonObject> scenes;
+    std::map<std::string, ClassDescription> classes; // by scene
     // Bar button items whose action goes to a view of their screen: bound when that screen's view loads.
     struct ViewTarget {
         std::weak_ptr<Object> screen;
@@ -89,6 +90,13 @@ struct Storyboard::Impl {
         std::string selector;
     };
     std::vector<ViewTarget> viewTargets;
+
+    const Connections& connectionsOf(const std::string& sceneId) const
+    {
+        static const Connections none;
+        auto it = classes.find(sceneId);
+        return it == classes.end() ? none : it->second.connections;
+    }
 
     std::string where(const std::string& sceneId) const
     {
@@ -174,6 +182,37 @@ std::unique_ptr<View> buildView(const QJsonObject& element, const std::function<
     return view;
 }
 
+// The scenes a container scene holds directly.
+std::vector<std::string> containedScenes(const QJsonObject& scene)
+{
+    std::vector<std::string> contained;
+    if (scene.contains(key("rootViewController")))
+        contained.push_back(text(scene, "rootViewController"));
+    for (const QJsonValue& child : scene.value(key("viewControllers")).toArray())
+        contained.push_back(qt::toStdString(child.toString()));
+    return contained;
+}
+
+// Whether the scene holds itself, directly or further down; the path is what leads back to it.
+bool containsItself(const std::map<std::string, QJsonObject>& scenes, const std::string& sceneId,
+    std::vector<std::string>& path)
+{
+    std::set<std::string> visited;
+    std::function<bool(const std::string&)> walk = [&](const std::string& current) {
+        auto it = scenes.find(current);
+        if (it == scenes.end())
+            return false;
+        for (const std::string& child : containedScenes(it->second)) {
+            path.push_back(child);
+            if (child == sceneId || (visited.insert(child).second && walk(child)))
+                return true;
+            path.pop_back();
+        }
+        return false;
+    };
+    return walk(sceneId);
+}
+
 // What a control or bar button item that triggers a segue does: asks the screen, then performs it. The screen
 // is held weakly, since it owns the control.
 std::function<void(Object*)> segueTrigger(ViewController& screen, std::string identifier)
@@ -247,9 +286,9 @@ Storyboard::LoadResult Storyboard::loadFromText(const std::string& name, const s
     for (const auto& [sceneId, scene] : impl->scenes) {
         std::string where = impl->where(sceneId);
         std::string className = text(scene, "class");
-        auto object = ClassRegistry::shared().create(className);
-        auto probe = std::dynamic_pointer_cast<ViewController>(object);
-        if (!probe)
+        // The class is checked by its description alone: no screen is made, so no app code runs.
+        ClassDescription& description = impl->classes[sceneId];
+        if (!ClassRegistry::shared().describe(className, description))
             return fail(where + ": class \"" + className + "\" is not a registered view controller class");
         auto needScene = [&](const char* field, const std::string& target) -> std::optional<LoadResult> {
             if (!impl->scenes.count(target))
@@ -257,22 +296,27 @@ Storyboard::LoadResult Storyboard::loadFromText(const std::string& name, const s
             return std::nullopt;
         };
         if (scene.contains(key("rootViewController"))) {
-            if (!dynamic_cast<NavigationController*>(probe.get()))
+            if (description.container != ContainerKind::Navigation)
                 return fail(where + ": rootViewController is given but the class is not a navigation controller");
             if (auto failed = needScene("rootViewController", text(scene, "rootViewController")))
                 return *failed;
         }
         if (scene.contains(key("viewControllers"))) {
-            if (!dynamic_cast<SplitViewController*>(probe.get()))
+            if (description.container != ContainerKind::Split)
                 return fail(where + ": viewControllers are given but the class is not a split view controller");
             for (const QJsonValue& child : scene.value(key("viewControllers")).toArray()) {
                 if (auto failed = needScene("viewControllers", qt::toStdString(child.toString())))
                     return *failed;
             }
         }
+        if (std::vector<std::string> path; containsItself(impl->scenes, sceneId, path)) {
+            std::string chain = "\"" + sceneId + "\"";
+            for (const std::string& step : path)
+                chain += " > \"" + step + "\"";
+            return fail(where + ": contains itself (" + chain + ")");
+        }
 
-        Connections connections;
-        probe->connect(connections);
+        const Connections& connections = description.connections;
         SceneNames names;
         collectViewNames(scene.value(key("view")).toObject(), names);
         collectItemNames(scene.value(key("navigationItem")).toObject(), names);
@@ -322,11 +366,9 @@ Storyboard::LoadResult Storyboard::loadFromText(const std::string& name, const s
                 return;
             if (QString outlet = element.value(key("outlet")).toString(); !outlet.isEmpty()) {
                 const Connections::Outlet* slot = connections.findOutlet(qt::toStdString(outlet));
-                if (slot && !slot->assign(view.get()))
+                if (slot && !slot->accepts(view.get()))
                     report("outlet \"" + qt::toStdString(outlet) + "\" is of another type than the view \""
                         + text(element, "class") + "\"");
-                else if (slot)
-                    slot->assign(nullptr);
             }
             for (const QJsonValue& action : element.value(key("actions")).toArray()) {
                 QJsonObject binding = action.toObject();
@@ -381,8 +423,7 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentif
         controller->setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
 
     // The navigation item and its bar button items belong to the screen from the start.
-    Connections connections;
-    controller->connect(connections);
+    const Connections& connections = m_impl->connectionsOf(identifier);
     QJsonObject navigationItem = scene.value(key("navigationItem")).toObject();
     if (navigationItem.contains(key("title")))
         controller->navigationItem().setTitle(text(navigationItem, "title"));
@@ -403,14 +444,14 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentif
             if (element.contains(key("target")))
                 m_impl->viewTargets.push_back({ controller, item, text(element, "target"), text(element, "action") });
             else if (const auto* action = connections.findAction(text(element, "action")))
-                item->setAction(action->handler);
+                item->setAction(action->boundTo(*controller));
             // A segue triggered by the item runs when no action is bound.
             std::string segue = text(element, "segue");
             if (!segue.empty() && !item->hasAction()) {
                 item->setAction(segueTrigger(*controller, segue));
             }
             if (const auto* outlet = connections.findOutlet(text(element, "outlet")))
-                outlet->assign(item.get());
+                outlet->assign(*controller, item.get());
             items.push_back(std::move(item));
         }
         return items;
@@ -453,8 +494,7 @@ void Storyboard::loadSceneView(ViewController& controller, View& root)
     if (auto color = common.color("backgroundColor"))
         root.setBackgroundColor(*color);
 
-    Connections connections;
-    controller.connect(connections);
+    const Connections& connections = m_impl->connectionsOf(controller.sceneId());
     std::map<std::string, View*> byId;
     std::function<void(View&, const QJsonObject&)> build = [&](View& parent, const QJsonObject& parentElement) {
         for (const QJsonValue& value : parentElement.value(key("subviews")).toArray()) {
@@ -467,14 +507,14 @@ void Storyboard::loadSceneView(ViewController& controller, View& root)
             View* view = parent.addSubview(std::move(made));
             std::string outlet = text(child, "outlet");
             if (const auto* slot = connections.findOutlet(outlet))
-                slot->assign(view);
+                slot->assign(controller, view);
             std::string id = child.contains(key("id")) ? text(child, "id") : outlet;
             if (!id.empty())
                 byId[id] = view;
             for (const QJsonValue& action : child.value(key("actions")).toArray()) {
                 QJsonObject binding = action.toObject();
                 if (const auto* handler = connections.findAction(text(binding, "selector")))
-                    view->addAction(text(binding, "event"), handler->handler);
+                    view->addAction(text(binding, "event"), handler->boundTo(controller));
             }
             build(*view, child);
         }

@@ -23,7 +23,7 @@ TableView* TableViewController::tableView()
 
 void TableViewController::connect(Connections& connections)
 {
-    connections.optionalOutlet("tableView", m_tableView);
+    connections.optionalOutlet("tableView", &TableViewController::m_tableView);
 }
 
 void TableViewController::loadView()

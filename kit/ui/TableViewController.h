@@ -26,7 +26,7 @@ public:
     // Subclasses call the base first.
     void viewWillAppear(bool animated) override;
     // Subclasses call kit::TableViewController::connect(connections) first.
-    void connect(Connections& connections) override;
+    static void connect(Connections& connections);
 
     // An empty table until a subclass says otherwise; the cells are the storyboard's static cells, if any.
     long numberOfRowsInSection(TableView& tableView, long section) override;

@@ -1,7 +1,9 @@
 #include "kit/ui/ViewController.h"
 
+#include "kit/dispatch/MainQueue.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/SheetBackdrop.h"
 #include "kit/ui/SplitViewController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/StoryboardSegue.h"
@@ -9,6 +11,7 @@
 #include "kit/ui/Window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kit {
 namespace {
@@ -156,31 +159,59 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
             NSLog("Attempt to present a view controller while another is already presented; ignored");
         return;
     }
+    // A screen that is not on screen presents nothing and records nothing, so that a later presentation works.
+    if (!isInWindow()) {
+        NSLog("Attempt to present a view controller from a view controller whose view is not in the window "
+              "hierarchy; ignored");
+        return;
+    }
     m_presented = controller;
     controller->m_presenting = this;
-    Window* window = m_view ? m_view->window() : nullptr;
+    Window* window = m_view->window();
     bool coversPresenter = controller->m_modalPresentationStyle == ModalPresentationStyle::FullScreen;
     if (coversPresenter && isAppeared())
         beginAppearanceTransition(false, animated);
-    if (window) {
-        Rect bounds = window->bounds();
-        Rect frame = bounds;
-        if (controller->m_modalPresentationStyle == ModalPresentationStyle::FormSheet
-            && bounds.width() > formSheetSize.width && bounds.height() > formSheetSize.height)
-            frame = Rect::make((bounds.width() - formSheetSize.width) / 2, (bounds.height() - formSheetSize.height) / 2,
-                formSheetSize.width, formSheetSize.height);
-        View* sheet = window->rootView()->addSubview(controller->takeView());
-        sheet->setFrame(frame);
-        sheet->setAutoresizingMask(frame == bounds
-                ? (FlexibleWidth | FlexibleHeight)
-                : (FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin | FlexibleBottomMargin));
+    Rect bounds = window->bounds();
+    Rect frame = bounds;
+    if (controller->m_modalPresentationStyle == ModalPresentationStyle::FormSheet
+        && bounds.width() > formSheetSize.width && bounds.height() > formSheetSize.height)
+        frame = Rect::make((bounds.width() - formSheetSize.width) / 2, (bounds.height() - formSheetSize.height) / 2,
+            formSheetSize.width, formSheetSize.height);
+    std::unique_ptr<View> sheetView = controller->takeView();
+    // A form sheet that leaves part of the window uncovered is modal: what lies behind is dimmed and
+    // takes no input until the sheet is dismissed.
+    if (!(frame == bounds)) {
+        auto backdrop = std::make_unique<SheetBackdrop>(bounds, *sheetView);
+        backdrop->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+        controller->m_backdrop = window->rootView()->addSubview(std::move(backdrop));
     }
+    View* sheet = window->rootView()->addSubview(std::move(sheetView));
+    takeKeyboardFocusFrom(*sheet);
+    sheet->setFrame(frame);
+    sheet->setAutoresizingMask(frame == bounds
+            ? (FlexibleWidth | FlexibleHeight)
+            : (FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin | FlexibleBottomMargin));
     controller->beginAppearanceTransition(true, animated);
     controller->endAppearanceTransition();
     if (coversPresenter && m_appearance == AppearanceState::Disappearing)
         endAppearanceTransition();
     if (completion)
         completion();
+}
+
+bool ViewController::isInWindow() const
+{
+    return m_view && m_view->window();
+}
+
+void ViewController::whenPresentationEnds(std::function<void()> handler)
+{
+    if (!handler)
+        return;
+    if (m_presented)
+        m_presentationEndHandlers.push_back(std::move(handler));
+    else
+        MainQueue::main().async(std::move(handler));
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
@@ -211,12 +242,17 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
         beginAppearanceTransition(true, animated);
     if (dismissed->m_view && dismissed->m_view->superview())
         dismissed->returnView(dismissed->m_view->removeFromSuperview());
+    if (View* backdrop = std::exchange(dismissed->m_backdrop, nullptr))
+        backdrop->removeFromSuperview();
     dismissed->endAppearanceTransition();
     if (m_appearance == AppearanceState::Appearing)
         endAppearanceTransition();
     dismissed->m_presenting = nullptr;
     if (completion)
         completion();
+    // Later, so that whatever runs right after this dismissal (an alert action's handler) comes first.
+    for (auto& handler : std::exchange(m_presentationEndHandlers, {}))
+        MainQueue::main().async(std::move(handler));
 }
 
 void ViewController::performSegueWithIdentifier(const std::string& identifier, Object* sender)

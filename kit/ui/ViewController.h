@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "kit/foundation/Object.h"
+#include "kit/ui/Connections.h"
 #include "kit/ui/Geometry.h"
 #include "kit/ui/NavigationItem.h"
 
 namespace kit {
 
-class Connections;
 class NavigationController;
 class SplitViewController;
 class Storyboard;
@@ -24,7 +24,7 @@ enum class ModalPresentationStyle : int { FullScreen = 0, PageSheet = 1, FormShe
 
 // A screen: its view loads once, on first use, then appears and disappears as containers and
 // presentations show it. Subclasses override the lifecycle steps and declare their storyboard bindings
-// in connect().
+// in a static connect() that calls their base class's first.
 class ViewController : public Object {
 public:
     ViewController();
@@ -44,8 +44,16 @@ public:
     // The root view's size changed; containers place their children here.
     virtual void viewDidLayoutSubviews() { }
 
-    // Outlets, actions and segues that a storyboard binds by name.
-    virtual void connect(Connections& connections) { (void)connections; }
+    // Outlets, actions and segues that a storyboard binds by name; none here.
+    static void connect(Connections& connections) { (void)connections; }
+    static constexpr ContainerKind containerKind = ContainerKind::None;
+    // What the class registry records of a view controller class, from its static members.
+    template<typename Self>
+    static void describeClass(ClassDescription& description)
+    {
+        description.container = Self::containerKind;
+        Self::connect(description.connections);
+    }
 
     const std::optional<std::string>& title() const { return m_title; }
     void setTitle(std::optional<std::string> title);
@@ -59,11 +67,17 @@ public:
     NavigationController* navigationController() const;
     SplitViewController* splitViewController() const;
 
-    // Presentation, inside the window: the presented screen covers the presenting one.
+    // Presentation, inside the window: the presented screen covers the presenting one. A screen whose view is
+    // not in the window presents nothing: the request is logged and forgotten.
     void presentViewController(std::shared_ptr<ViewController> controller, bool animated,
         std::function<void()> completion = {});
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     ViewController* presentedViewController() const { return m_presented.get(); }
+    // Whether this screen's view is in a window now.
+    bool isInWindow() const;
+    // kit's own: runs the handler on a later turn of the main queue, once what this screen presents now has
+    // been dismissed (on the next turn when it presents nothing). A screen that goes drops its handlers.
+    void whenPresentationEnds(std::function<void()> handler);
     ViewController* presentingViewController() const { return m_presenting; }
     bool definesPresentationContext() const { return m_definesPresentationContext; }
     void setDefinesPresentationContext(bool defines) { m_definesPresentationContext = defines; }
@@ -104,6 +118,8 @@ private:
     std::vector<std::shared_ptr<ViewController>> m_children;
     std::shared_ptr<ViewController> m_presented;
     ViewController* m_presenting = nullptr;
+    View* m_backdrop = nullptr; // behind this screen while it is presented as a form sheet
+    std::vector<std::function<void()>> m_presentationEndHandlers;
     ModalPresentationStyle m_modalPresentationStyle = ModalPresentationStyle::FullScreen;
     bool m_definesPresentationContext = false;
     std::shared_ptr<Storyboard> m_storyboard;

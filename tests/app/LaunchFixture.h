@@ -40,8 +40,8 @@ protected:
     }
 
     // The shipped bundle with every glossary picture at the address, for a launch that serves pictures from a
-    // local server.
-    void usePicturesAt(const std::string& address)
+    // local server; the extra elements follow the glossary's own.
+    void usePicturesAt(const std::string& address, const kit::PlistValue::Array& extra = {})
     {
         namespace fs = std::filesystem;
         fs::path bundle = fs::path(temporaryHome()) / "bundle-with-local-pictures";
@@ -52,6 +52,7 @@ protected:
         kit::PlistValue glossary = *read.value;
         for (auto& entry : *glossary.array())
             (*entry.dictionary())["webImage"] = address;
+        glossary.array()->insert(glossary.array()->end(), extra.begin(), extra.end());
         ASSERT_TRUE(kit::writePropertyListFile(glossary, (bundle / "Defs-Ku.plist").string(),
             kit::PlistFormat::Binary));
         kit::Bundle::setMainBundlePath(bundle.string());

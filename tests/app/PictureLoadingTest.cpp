@@ -2,92 +2,16 @@
 // picture screen opened with clicks, and every picture served slowly from a local server. On the definition
 // screen and on the picture screen the activity indicator spins from the first load until the picture is
 // there, then hides; "↻" asks the server again.
-#include "kit/dispatch/MainQueue.h"
-#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/BarButtonItem.h"
-#include "kit/ui/TableView.h"
-#include "kit/ui/WebView.h"
 #include "pictures/PictureScreen.h"
-#include "tests/app/LaunchFixture.h"
-#include "tests/support/LocalHttpServer.h"
-#include "tests/support/TestEnvironment.h"
-
-#include <QAbstractButton>
-#include <QAbstractScrollArea>
-#include <QTest>
+#include "tests/app/UserPathFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class PictureLoadingTest : public testing_support::LaunchFixture {
+class PictureLoadingTest : public testing_support::UserPathFixture {
 protected:
-    void SetUp() override
-    {
-        testing_support::LaunchFixture::SetUp();
-        // Held back until the test lets it go, and never kept, so that each load asks the server.
-        server.serve("/slow.png",
-            { 200, "image/png", testing_support::samplePng(320, 200), { { "Cache-Control", "no-store" } }, false,
-                true });
-        usePicturesAt(server.url("/slow.png"));
-    }
-
-    QWidget* windowWidget() const { return delegate()->window->widget(); }
-
-    // A click on the visible button with that text or accessible name; false when there is none.
-    bool clickButton(const QString& name)
-    {
-        testing_support::pumpEvents();
-        for (QAbstractButton* button : windowWidget()->findChildren<QAbstractButton*>()) {
-            if (button->isVisible() && button->isEnabled()
-                && (button->text() == name || button->accessibleName() == name)) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // A click on a row of the term list.
-    void clickRow(long row)
-    {
-        kit::TableView* table = list()->tableView();
-        auto* area = dynamic_cast<QAbstractScrollArea*>(table->widget());
-        ASSERT_NE(area, nullptr);
-        kit::Rect rect = table->rectForRowAtIndexPath({ 0, row });
-        QPoint centre(int(rect.origin.x + rect.size.width / 2),
-            int(rect.origin.y + rect.size.height / 2 - table->contentOffset().y));
-        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, centre);
-    }
-
-    // An interstitial that the step asked for arrives a main-queue turn later; it is closed with its own button.
-    // (The tablet's picture screen asks for none.)
-    void closeInterstitialIfShown()
-    {
-        kit::MainQueue::main().runPending();
-        clickButton(QStringLiteral("Close Advertisement"));
-    }
-
-    // The first load of a screen's picture: the indicator spins while the server holds the picture back and
-    // hides once it is shown.
-    void expectIndicatorDuringFirstLoad(kit::WebView* webView, kit::ActivityIndicatorView* indicator, int request)
-    {
-        ASSERT_TRUE(testing_support::pumpUntil([&] { return server.requestCount("/slow.png") == request; }));
-        kit::MainQueue::main().runPending();
-        testing_support::pumpEvents();
-        EXPECT_TRUE(indicator->isAnimating());
-        EXPECT_FALSE(indicator->isHidden());
-        EXPECT_TRUE(webView->isLoading());
-
-        server.releaseHeld();
-        ASSERT_TRUE(testing_support::pumpUntil([&] {
-            return webView->content() == kit::WebView::Content::Picture && !webView->isLoading();
-        }));
-        testing_support::pumpEvents();
-        EXPECT_FALSE(indicator->isAnimating());
-        EXPECT_TRUE(indicator->isHidden());
-    }
-
     void pickTermAndOpenItsPicture(long row)
     {
         clickRow(row);
@@ -107,8 +31,6 @@ protected:
         closeInterstitialIfShown();
         expectIndicatorDuringFirstLoad(picture->webView, picture->activirtIndicator, 3);
     }
-
-    testing_support::LocalHttpServer server;
 };
 
 TEST_F(PictureLoadingTest, Tablet)

@@ -1,22 +1,27 @@
-// A user's tour of the app, drawn into the screenshots folder for people to look at: the list and a chosen
-// term with its picture on both families, the picture screen, the mistake alert and the home screen. The
-// pictures come from a local server; the checks are only that each step reached its screen.
-#include "glossary/DetailViewController.h"
-#include "glossary/MasterTableViewController.h"
-#include "kit/foundation/Bundle.h"
-#include "kit/foundation/PropertyList.h"
+// A new user's tour of the app on each family, on the user's path: the app started as main starts it (the
+// shipped storyboard and resources, the glossary's pictures on a local server that holds each answer back until
+// the tour lets it go) and driven only with clicks, keys and typed text on the drawn widgets. Each tour checks
+// what is on screen and draws the screenshots that people look at.
+#include "common/PictureSaving.h"
+#include "extras/HelpViewController.h"
+#include "glossary/MistakeReports.h"
+#include "kit/messages/MailComposeViewController.h"
+#include "kit/messages/MessageComposeViewController.h"
+#include "kit/network/NetworkReachability.h"
+#include "kit/store/StoreProductViewController.h"
 #include "kit/ui/AlertController.h"
 #include "kit/ui/BarButtonItem.h"
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/SplitViewController.h"
-#include "kit/ui/TableView.h"
-#include "kit/ui/WebView.h"
-#include "kit/ui/Window.h"
+#include "kit/ui/PhotoAlbum.h"
+#include "kit/ui/SearchBar.h"
+#include "kit/ui/SearchController.h"
+#include "pictures/ImageDetailViewController.h"
 #include "pictures/ImageiPadDetailViewController.h"
-#include "tests/app/LaunchFixture.h"
-#include "tests/support/LocalHttpServer.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/app/UserPathFixture.h"
 
+#include <QApplication>
+#include <QLineEdit>
+
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -25,105 +30,276 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TourTest : public testing_support::LaunchFixture {
+class TourTest : public testing_support::UserPathFixture {
 protected:
     void SetUp() override
     {
-        testing_support::LaunchFixture::SetUp();
-        server.serve("/picture.png", { 200, "image/png", testing_support::samplePng(320, 200), {}, false });
-        // The shipped glossary with every picture served locally.
-        fs::path bundle = fs::path(testing_support::temporaryHome()) / "tour-bundle";
-        fs::remove_all(bundle);
-        fs::copy(testing_support::bundleDir(), bundle, fs::copy_options::recursive);
-        auto read = kit::readPropertyListFile((bundle / "Defs-Ku.plist").string());
-        ASSERT_TRUE(read.value);
-        kit::PlistValue glossary = *read.value;
-        for (auto& entry : *glossary.array())
-            (*entry.dictionary())["webImage"] = server.url("/picture.png");
-        ASSERT_TRUE(kit::writePropertyListFile(glossary, (bundle / "Defs-Ku.plist").string(),
-            kit::PlistFormat::Binary));
-        kit::Bundle::setMainBundlePath(bundle.string());
+        UserPathFixture::SetUp();
+        // One element the glossary cannot take, so that each read of it leaves one line on the platform log.
+        useGlossary({ kit::PlistValue(kit::PlistValue::Dictionary {
+            { "english", "Broken" }, { "textDetail", "no Kurdish term" }, { "webImage", "x" } }) });
+        album = fs::path(testing_support::temporaryHome()) / ("tour-album-" + std::to_string(++tours));
+        kit::PhotoAlbum::setAlbumPathForTesting(album.string());
+        kit::NetworkReachability::setFlagsProviderForTesting([](const kit::SocketAddressIPv4&) {
+            return std::optional<std::uint32_t>(2u);
+        });
     }
     void TearDown() override
     {
-        testing_support::LaunchFixture::TearDown();
-        kit::Bundle::setMainBundlePath(testing_support::bundleDir());
+        kit::NetworkReachability::setFlagsProviderForTesting({});
+        kit::PhotoAlbum::setAlbumPathForTesting({});
+        UserPathFixture::TearDown();
     }
 
-    void snapshot(const std::string& name)
+    // Lines about the glossary resource on the platform log: one per read of it.
+    int glossaryLines() const
     {
-        testing_support::pumpEvents();
-        EXPECT_TRUE(delegate()->window->snapshotToFile(testing_support::screenshotDir() + "/tour-" + name + ".png"));
+        const auto& lines = log.platformLog();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+            [](const std::string& line) { return line.find("Defs-Ku.plist: ") != std::string::npos; }));
     }
-    MasterTableViewController* list() const
+    // Interstitial ads that have arrived, by their log line.
+    int adsArrived() const
     {
-        auto* stack = dynamic_cast<kit::NavigationController*>(split()->viewControllers().front().get());
-        return dynamic_cast<MasterTableViewController*>(stack->viewControllers().front().get());
+        const auto& lines = log.standardOutput();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+            [](const std::string& line) { return line.rfind("Interstitial adapter class name: ", 0) == 0; }));
     }
-    DetailViewController* definition() const
+    std::size_t albumFiles() const
     {
-        for (auto it = split()->viewControllers().rbegin(); it != split()->viewControllers().rend(); ++it) {
-            auto* stack = dynamic_cast<kit::NavigationController*>(it->get());
-            if (auto* detail = stack ? dynamic_cast<DetailViewController*>(stack->topViewController()) : nullptr)
-                return detail;
-        }
-        return nullptr;
+        std::error_code ignored;
+        return fs::exists(album, ignored)
+            ? static_cast<std::size_t>(std::distance(fs::directory_iterator(album), fs::directory_iterator()))
+            : 0u;
     }
-    // Picks a term and waits for its picture; the interstitial that the pick asks for is closed again.
-    DetailViewController* pick(long row)
+    static bool isAlertTitled(kit::ViewController* shown, const char* title)
     {
-        list()->tableView()->tapRowAtIndexPath({ 0, row });
-        DetailViewController* detail = definition();
-        EXPECT_NE(detail, nullptr);
-        if (!detail)
-            return nullptr;
-        EXPECT_TRUE(testing_support::pumpUntil([&] { return list()->presentedViewController() != nullptr; }));
-        list()->dismissViewControllerAnimated(false);
-        EXPECT_TRUE(testing_support::pumpUntil([&] {
-            return detail->webView->content() == kit::WebView::Content::Picture && !detail->webView->isLoading();
+        auto* alert = dynamic_cast<kit::AlertController*>(shown);
+        return alert && alert->alertTitle() == std::optional<std::string>(title);
+    }
+    static std::string titleOf(const kit::BarButtonItem* item) { return item ? item->title().value_or("") : ""; }
+
+    // The save control, yes, and the download held by the server: the road now waits for the picture.
+    void startSaving(const std::string& saveTitle, kit::ViewController& screen, const kit::View* bar, int request)
+    {
+        ASSERT_TRUE(clickButton(saveTitle, bar));
+        ASSERT_NE(screen.presentedViewController(), nullptr);
+        ASSERT_TRUE(clickButton(pictureSaving::yesTitle, screen.presentedViewController()->view()));
+        ASSERT_TRUE(testing_support::pumpUntil([&] { return server.requestCount(picturePath) == request; }));
+    }
+    // The saved-picture alert is up over the presenter; it closes itself two seconds later.
+    void expectSavedAlertThatClosesItself(kit::ViewController& presenter, const std::string& screenshot)
+    {
+        ASSERT_TRUE(testing_support::pumpUntil([&] {
+            return isAlertTitled(presenter.presentedViewController(), pictureSaving::savedText);
         }));
-        return detail;
+        snapshot(screenshot);
+        testing_support::pumpEvents();
+        kit::MainQueue::main().advance(pictureSaving::dismissDelay);
+        EXPECT_TRUE(testing_support::pumpUntil([&] { return presenter.presentedViewController() == nullptr; }));
     }
 
-    testing_support::LocalHttpServer server;
+    static inline int tours = 0;
+    fs::path album;
+    testing_support::LogCapture log;
 };
 
 TEST_F(TourTest, Tablet)
 {
     launch(kit::UserInterfaceIdiom::Pad);
     snapshot("pad-start");
-    DetailViewController* detail = pick(2);
+
+    // A term: the list beside the definition is on screen, so its ad is shown and closed with its own button.
+    clickRow(2);
+    DetailViewController* detail = definition();
     ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(closeInterstitialIfShown());
+    expectIndicatorDuringFirstLoad(detail->webView, detail->activirtIndicator, 1);
     snapshot("pad-term");
-    detail->showImageBarButton->tap();
-    ASSERT_NE(detail->presentedViewController(), nullptr);
+
+    // Saving while the mistake mail is written: the sheet is up when the download ends.
+    const kit::View* detailBar = detail->navigationController()->view();
+    startSaving(titleOf(detail->saveMedia), *detail, detailBar, 2);
+    ASSERT_TRUE(clickButton(titleOf(detail->mistakeBarButton), detailBar));
+    ASSERT_TRUE(clickButton(mistakeReports::sendMailTitle, detail->presentedViewController()->view()));
+    auto* composer = dynamic_cast<kit::MailComposeViewController*>(detail->presentedViewController());
+    ASSERT_NE(composer, nullptr);
+    snapshot("pad-mail-composer");
+
+    // Nothing behind the sheet reacts: the list's home item, a row, the definition's picture item, keys.
+    auto* masterStack = list()->navigationController();
+    ASSERT_TRUE(clickButton(titleOf(list()->navigationItem().leftBarButtonItem().get())));
+    clickRow(4);
+    ASSERT_TRUE(clickButton(titleOf(detail->showImageBarButton), detailBar));
+    QTest::keyClicks(windowWidget(), "behind");
+    testing_support::pumpEvents();
+    EXPECT_EQ(masterStack->topViewController(), list());
+    EXPECT_EQ(definition(), detail);
+    EXPECT_EQ(detail->presentedViewController(), composer);
+    EXPECT_EQ(list()->presentedViewController(), nullptr);
+
+    // The picture is saved while the sheet is up; the saved alert waits and comes once the sheet is closed.
+    server.releaseHeld();
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return albumFiles() == 1u; }));
+    testing_support::pumpEvents();
+    EXPECT_EQ(detail->presentedViewController(), composer);
+    ASSERT_TRUE(clickButton(QStringLiteral("cancelButton"), composer->view()));
+    EXPECT_TRUE(testing_support::pumpUntil([&] { return log.standardOutputCount("Mail Cancelled") == 1; }));
+    expectSavedAlertThatClosesItself(*detail, "pad-saved-after-sheet");
+
+    // The picture screen: its indicator spins through the first load.
+    ASSERT_TRUE(clickButton(titleOf(detail->showImageBarButton), detailBar));
     auto* picture = dynamic_cast<ImageiPadDetailViewController*>(detail->presentedViewController());
     ASSERT_NE(picture, nullptr);
-    EXPECT_TRUE(testing_support::pumpUntil([&] {
-        return picture->webView->content() == kit::WebView::Content::Picture && !picture->webView->isLoading();
-    }));
+    expectIndicatorDuringFirstLoad(picture->webView, picture->activirtIndicator, 3);
     snapshot("pad-picture");
-    detail->dismissViewControllerAnimated(false);
-    detail->mistakeBarButton->tap();
-    ASSERT_NE(dynamic_cast<kit::AlertController*>(detail->presentedViewController()), nullptr);
-    snapshot("pad-mistake");
-    detail->dismissViewControllerAnimated(false);
-    list()->navigationItem().leftBarButtonItem()->tap();
-    snapshot("pad-home");
+
+    // Saving, then closing the screen before the download ends: the alert shows over what is on top.
+    startSaving(titleOf(detail->saveMedia), *picture, picture->view(), 4);
+    ASSERT_TRUE(clickButton(QStringLiteral("\u2715"), picture->view()));
+    EXPECT_EQ(detail->presentedViewController(), nullptr);
+    server.releaseHeld();
+    expectSavedAlertThatClosesItself(*split(), "pad-saved-after-close");
+    EXPECT_EQ(albumFiles(), 2u);
+
+    // Help's store page is a sheet too: Help's "✕" behind it does nothing; the page closes with its own button.
+    ASSERT_TRUE(clickButton(titleOf(list()->navigationItem().leftBarButtonItem().get())));
+    auto* home = masterStack->topViewController();
+    ASSERT_NE(home, list());
+    ASSERT_TRUE(clickButton(QStringLiteral("?"), masterStack->view()));
+    auto* helpStack = dynamic_cast<kit::NavigationController*>(home->presentedViewController());
+    ASSERT_NE(helpStack, nullptr);
+    auto* help = dynamic_cast<HelpViewController*>(helpStack->topViewController());
+    ASSERT_NE(help, nullptr);
+    snapshot("pad-help");
+    clickRow(0, help->tableView);
+    ASSERT_NE(help->presentedViewController(), nullptr);
+    ASSERT_TRUE(clickButton(helpTexts::dizuvarTitle, help->presentedViewController()->view()));
+    auto* store = dynamic_cast<kit::StoreProductViewController*>(help->presentedViewController());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(log.standardOutputCount(helpTexts::storePageLine), 1);
+    snapshot("pad-store-page");
+    ASSERT_TRUE(clickButton(QStringLiteral("\u2715"), helpStack->view()));
+    EXPECT_EQ(home->presentedViewController(), helpStack);
+    EXPECT_EQ(help->presentedViewController(), store);
+    ASSERT_TRUE(clickButton(QStringLiteral("doneButton"), store->view()));
+    EXPECT_EQ(help->presentedViewController(), nullptr);
+    EXPECT_EQ(home->presentedViewController(), helpStack);
+    ASSERT_TRUE(clickButton(QStringLiteral("\u2715"), helpStack->view()));
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+
+    // The share menu and the contact alert, each closed with its "✕".
+    ASSERT_TRUE(clickButton(QStringLiteral("\u2934"), masterStack->view()));
+    ASSERT_NE(dynamic_cast<kit::AlertController*>(home->presentedViewController()), nullptr);
+    snapshot("pad-share-alert");
+    ASSERT_TRUE(clickButton(QStringLiteral("\u2715"), home->presentedViewController()->view()));
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+    ASSERT_TRUE(clickButton(QStringLiteral("i"), masterStack->view()));
+    auto* aboutStack = dynamic_cast<kit::NavigationController*>(home->presentedViewController());
+    ASSERT_NE(aboutStack, nullptr);
+    kit::ViewController* about = aboutStack->topViewController();
+    ASSERT_TRUE(clickButton(QStringLiteral("@"), aboutStack->view()));
+    ASSERT_NE(dynamic_cast<kit::AlertController*>(about->presentedViewController()), nullptr);
+    snapshot("pad-about-contact");
+    ASSERT_TRUE(clickButton(QStringLiteral("\u2715"), about->presentedViewController()->view()));
+    ASSERT_TRUE(clickButton(QStringLiteral("\u2715"), aboutStack->view()));
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+
+    // The glossary was read once, when the list's view loaded.
+    EXPECT_EQ(glossaryLines(), 1);
 }
 
 TEST_F(TourTest, Phone)
 {
     launch(kit::UserInterfaceIdiom::Phone);
     snapshot("phone-start");
-    DetailViewController* detail = pick(0);
+    auto* masterStack = list()->navigationController();
+
+    // A term: the definition covers the list before the list's ad arrives, so that ad is not shown and leaves
+    // nothing behind on the list.
+    clickRow(0);
+    DetailViewController* detail = definition();
     ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(masterStack->topViewController(), detail);
+    expectIndicatorDuringFirstLoad(detail->webView, detail->activirtIndicator, 1);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return adsArrived() == 1; }));
+    EXPECT_EQ(list()->presentedViewController(), nullptr);
+    EXPECT_EQ(findButton(QStringLiteral("Close Advertisement")), nullptr);
     snapshot("phone-term");
-    list()->searchController->searchBar()->beginEditing();
-    auto* stack = dynamic_cast<kit::NavigationController*>(split()->viewControllers().front().get());
-    stack->popViewControllerAnimated(false);
-    list()->searchController->searchBar()->typeText("\u0647");
+
+    // The next ad, the picture screen's own, is shown and closed with its button.
+    ASSERT_TRUE(clickButton(titleOf(detail->showImageBarButton), masterStack->view()));
+    auto* picture = dynamic_cast<ImageDetailViewController*>(detail->presentedViewController());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return findButton(QStringLiteral("Close Advertisement")); }));
+    snapshot("phone-picture-ad");
+    ASSERT_TRUE(clickButton(QStringLiteral("Close Advertisement")));
+    expectIndicatorDuringFirstLoad(picture->webView, picture->activirtIndicator, 2);
+    snapshot("phone-picture");
+    ASSERT_TRUE(clickButton(QStringLiteral("\u2715"), picture->view()));
+    EXPECT_EQ(detail->presentedViewController(), nullptr);
+
+    // The mistake report by text message, cancelled.
+    ASSERT_TRUE(clickButton(titleOf(detail->mistakeBarButton), masterStack->view()));
+    ASSERT_TRUE(clickButton(mistakeReports::sendMessageTitle, detail->presentedViewController()->view()));
+    auto* composer = dynamic_cast<kit::MessageComposeViewController*>(detail->presentedViewController());
+    ASSERT_NE(composer, nullptr);
+    snapshot("phone-message-composer");
+    ASSERT_TRUE(clickButton(QStringLiteral("cancelButton"), composer->view()));
+    EXPECT_TRUE(testing_support::pumpUntil([&] { return log.standardOutputCount("Message Sending Cancelled!") == 1; }));
+    EXPECT_EQ(detail->presentedViewController(), nullptr);
+
+    // Back, and terms picked again and again: the list never keeps an ad it could not show.
+    for (long row : { 1L, 2L }) {
+        ASSERT_TRUE(clickBack(*masterStack));
+        ASSERT_EQ(masterStack->topViewController(), list());
+        int arrived = adsArrived();
+        clickRow(row);
+        ASSERT_NE(definition(), nullptr);
+        ASSERT_TRUE(testing_support::pumpUntil([&] { return adsArrived() == arrived + 1; }));
+        EXPECT_EQ(list()->presentedViewController(), nullptr) << row;
+    }
+    ASSERT_TRUE(clickBack(*masterStack));
+
+    // A search typed into the search field.
+    auto* field = list()->searchController->searchBar()->widget()->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    // The window a user types into is the active one; a click in the field then gives it the focus.
+    windowWidget()->activateWindow();
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return QApplication::activeWindow() == windowWidget(); }));
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return list()->searchController->isActive(); }));
+    // Qt's keyClicks takes Latin letters only; a Kurdish letter is one key event with its text.
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString::fromUtf8("\u0647"), Qt::NoModifier);
+    testing_support::pumpEvents();
+    EXPECT_LT(list()->filtteredDefs.size(), list()->defsArray.size());
+    EXPECT_FALSE(list()->filtteredDefs.empty());
+    EXPECT_TRUE(testing_support::pumpUntil([&] {
+        return list()->tableView()->numberOfRowsInSection(0) == static_cast<long>(list()->filtteredDefs.size());
+    }));
     snapshot("phone-search");
+
+    // The glossary was read once, when the list's view loaded.
+    EXPECT_EQ(glossaryLines(), 1);
+}
+
+// Each launch reads the glossary once: a missing resource is told once, not once more by a check of the
+// storyboard.
+TEST_F(TourTest, EachLaunchReadsTheGlossaryOnce)
+{
+    fs::remove(fs::path(kit::Bundle::mainBundle().resourcePath()) / "Defs-Ku.plist");
+    for (auto idiom : { kit::UserInterfaceIdiom::Phone, kit::UserInterfaceIdiom::Pad }) {
+        std::size_t before = log.platformLog().size();
+        launch(idiom);
+        testing_support::pumpEvents();
+        const auto& lines = log.platformLog();
+        EXPECT_EQ(std::count_if(lines.begin() + static_cast<long>(before), lines.end(),
+                      [](const std::string& line) {
+                          return line.find("Defs-Ku.plist: not found") != std::string::npos;
+                      }),
+            1);
+        EXPECT_TRUE(list()->defsArray.empty());
+    }
 }
 
 } // namespace

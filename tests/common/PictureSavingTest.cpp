@@ -186,6 +186,30 @@ TEST_F(PictureSavingTest, TheHopComesBeforeTheDelayedDismissal)
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
+// The download ends while another alert is up: the result is not dropped but shown once that alert has been
+// dismissed, and its hop and delayed dismissal follow its own presentation.
+TEST_F(PictureSavingTest, AResultWaitsForWhatIsPresentedNow)
+{
+    save(server.url("/picture.png"));
+    answerYes();
+    auto other = kit::AlertController::alertControllerWithTitle(std::string("other"), std::nullopt,
+        kit::AlertControllerStyle::Alert);
+    other->addAction(kit::AlertAction::actionWithTitle(closeTitle, kit::AlertActionStyle::Destructive));
+    screen->presentViewController(other, true);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return albumFiles() == 1u; }));
+    testing_support::pumpEvents();
+    kit::MainQueue::main().advance(5);
+    EXPECT_EQ(screen->presentedViewController(), other.get());
+
+    ASSERT_TRUE(other->tapActionWithTitle(closeTitle));
+    EXPECT_EQ(screen->presentedViewController(), nullptr); // later, after the action's own steps
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return alertTitled(savedText); }));
+    kit::MainQueue::main().advance(1.999);
+    EXPECT_TRUE(alertTitled(savedText));
+    kit::MainQueue::main().advance(0.001);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
 struct FailureCase {
     const char* name;
     std::function<std::optional<std::string>(testing_support::LocalHttpServer&)> address;
@@ -242,26 +266,6 @@ TEST_F(PictureSavingTest, SavingTwiceRunsTheRoadTwice)
         EXPECT_EQ(albumFiles(), static_cast<std::size_t>(round));
     }
     EXPECT_EQ(addressReads, 2);
-}
-
-// Draws each alert of the road over a screen, right to left as the app lays it out, for people to look at.
-TEST_F(PictureSavingTest, RendersItsAlerts)
-{
-    kit::View::appearance().setSemanticContentAttribute(kit::SemanticContentAttribute::ForceRightToLeft);
-    const std::pair<const char*, std::function<void()>> alerts[] = {
-        { "question", [&] { save(server.url("/picture.png")); } },
-        { "no-internet", [&] { noInternet(*screen); } },
-        { "saved", [&] { alertImageSaved(*screen); } },
-        { "not-saved", [&] { alertImageNotSaved(*screen); } },
-    };
-    for (const auto& [name, show] : alerts) {
-        show();
-        ASSERT_NE(shownAlert(), nullptr) << name;
-        testing_support::pumpEvents();
-        EXPECT_TRUE(window.snapshotToFile(testing_support::screenshotDir() + "/alert-" + name + ".png")) << name;
-        screen->dismissViewControllerAnimated(false);
-    }
-    kit::View::appearance() = {};
 }
 
 TEST(PictureSavingTexts, HaveTheirLengths)

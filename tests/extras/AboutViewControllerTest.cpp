@@ -71,10 +71,6 @@ TEST_F(AboutTest, EachTapBuildsANewContactAlertWithFacebookFirst)
         EXPECT_EQ(alert->actions()[1]->title(), std::optional<std::string>(aboutTexts::closeTitle));
         EXPECT_EQ(alert->actions()[1]->style(), kit::AlertActionStyle::Destructive);
         EXPECT_FALSE(alert->actions()[1]->hasHandler());
-        if (tap == 0) {
-            rightToLeft();
-            snapshot("about-contact-alert");
-        }
         previous = alert->sharedFromThis();
         ASSERT_TRUE(alert->tapActionWithTitle(aboutTexts::closeTitle));
         EXPECT_EQ(screen->presentedViewController(), nullptr);

@@ -85,10 +85,6 @@ TEST_F(UnitsTest, EachTapShowsANewNotYetAvailableAlertThatOkCloses)
         EXPECT_EQ(alert->actions()[0]->title(), std::optional<std::string>(unitsTexts::okTitle));
         EXPECT_EQ(alert->actions()[0]->style(), kit::AlertActionStyle::Destructive);
         EXPECT_FALSE(alert->actions()[0]->hasHandler());
-        if (tap == 0) {
-            rightToLeft();
-            snapshot("units-alert");
-        }
         previous = alert->sharedFromThis();
         ASSERT_TRUE(alert->tapActionAtIndex(0));
         EXPECT_EQ(screen->presentedViewController(), nullptr);

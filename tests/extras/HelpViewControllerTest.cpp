@@ -102,9 +102,7 @@ TEST_F(HelpTest, EveryCellHasTheDisclosureIndicatorAndItsText)
 
 TEST_F(HelpTest, TheKeyboardRowShowsTheSetUpAlertAndStaysSelected)
 {
-    rightToLeft();
     table->reloadData();
-    snapshot("help-list");
     table->tapRowAtIndexPath({ 0, 0 });
     auto* alert = alertOn(*screen);
     ASSERT_NE(alert, nullptr);
@@ -116,7 +114,6 @@ TEST_F(HelpTest, TheKeyboardRowShowsTheSetUpAlertAndStaysSelected)
     EXPECT_FALSE(alert->actions()[0]->hasHandler());
     EXPECT_EQ(alert->actions()[1]->title(), std::optional<std::string>(helpTexts::dizuvarTitle));
     EXPECT_EQ(alert->actions()[1]->style(), kit::AlertActionStyle::Default);
-    snapshot("help-keyboard-alert");
     testing_support::LogCapture log;
     ASSERT_TRUE(alert->tapActionWithTitle(helpTexts::closeTitle));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
@@ -138,8 +135,6 @@ TEST_F(HelpTest, DizuvarOpensTheStorePageAndLogsOnceWhateverTheLoad)
     EXPECT_EQ(log.standardOutput(), std::vector<std::string> { helpTexts::storePageLine });
     kit::MainQueue::main().runPending();
     EXPECT_TRUE(page->isLoaded());
-    rightToLeft();
-    snapshot("help-store-page");
     EXPECT_EQ(log.standardOutputCount(helpTexts::storePageLine), 1);
     // Done closes the page and leaves the help screen up.
     page->tapDone();

@@ -95,8 +95,6 @@ TEST_F(HomeTest, TheShareAlertOffersFourWaysAndTheCloseButtonLast)
         EXPECT_EQ(alert->actions()[i]->style(), expected[i].style) << i;
         EXPECT_EQ(alert->actions()[i]->hasHandler(), expected[i].handler) << i;
     }
-    rightToLeft();
-    snapshot("home-share-alert");
     ASSERT_TRUE(alert->tapActionWithTitle(homeTexts::closeTitle));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
@@ -132,10 +130,6 @@ TEST_F(HomeTest, AnUnavailableServiceIsAnsweredByItsAlert)
         EXPECT_EQ(alert->actions()[0]->title(), std::optional<std::string>(c.button)) << c.name;
         EXPECT_EQ(alert->actions()[0]->style(), kit::AlertActionStyle::Default) << c.name;
         EXPECT_FALSE(alert->actions()[0]->hasHandler()) << c.name;
-        if (std::string(c.name) == "FacebookLogIn") {
-            rightToLeft();
-            snapshot("home-facebook-login");
-        }
         ASSERT_TRUE(alert->tapActionAtIndex(0)) << c.name;
         EXPECT_EQ(screen->presentedViewController(), nullptr) << c.name;
     }
@@ -168,10 +162,6 @@ TEST_F(HomeTest, EachPostCarriesItsOwnTextAndTheShareLink)
         ASSERT_TRUE(sheet->url()) << c.name;
         EXPECT_EQ(sheet->url()->absoluteString(), settings::shareLink) << c.name;
         EXPECT_FALSE(sheet->completionHandler()) << c.name;
-        if (std::string(c.name) == "Twitter") {
-            rightToLeft();
-            snapshot("home-twitter-sheet");
-        }
         sheet->tapPost();
         EXPECT_EQ(screen->presentedViewController(), nullptr) << c.name;
         ASSERT_EQ(capture.links.size(), 1u) << c.name;
@@ -191,8 +181,6 @@ TEST_F(HomeTest, TheMessageComposerHasTheBodyAndOneEmptyRecipient)
     EXPECT_EQ(composer->body(), homeTexts::messageBody);
     EXPECT_EQ(composer->recipients(), std::vector<std::string> { "" });
     EXPECT_EQ(composer->messageComposeDelegate(), screen.get());
-    rightToLeft();
-    snapshot("home-message-composer");
 }
 
 TEST_F(HomeTest, TheMailComposerHasTheSubjectOneEmptyRecipientAndAnEmptyPlainBody)

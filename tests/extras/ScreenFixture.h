@@ -44,17 +44,6 @@ protected:
     {
         return dynamic_cast<kit::AlertController*>(screen.presentedViewController());
     }
-    // Right to left, as the app's look sets it, for the pictures people look at.
-    void rightToLeft()
-    {
-        kit::View::appearance().setSemanticContentAttribute(kit::SemanticContentAttribute::ForceRightToLeft);
-        QApplication::setLayoutDirection(Qt::RightToLeft);
-    }
-    void snapshot(const std::string& name)
-    {
-        pumpEvents();
-        EXPECT_TRUE(window->snapshotToFile(screenshotDir() + "/" + name + ".png"));
-    }
 
     std::shared_ptr<kit::Storyboard> storyboard;
     std::shared_ptr<kit::ViewController> host;

@@ -371,43 +371,4 @@ TEST_F(DetailFixture, SaveAsksFirstAndReadsTheEntryOnlyOnYes)
     EXPECT_EQ(detail->presentedViewController(), nullptr);
 }
 
-// Draws the screen in both states and both families into the build folder, for people to look at.
-TEST_F(DetailFixture, RendersBothStatesInBothFamilies)
-{
-    namespace fs = std::filesystem;
-    fs::path folder = testing_support::screenshotDir();
-    kit::View::appearance().setSemanticContentAttribute(kit::SemanticContentAttribute::ForceRightToLeft);
-    for (auto idiom : { kit::UserInterfaceIdiom::Pad, kit::UserInterfaceIdiom::Phone }) {
-        for (bool withEntry : { true, false }) {
-            kit::Device::currentDevice().setUserInterfaceIdiom(idiom);
-            auto stack = makeStack();
-            DetailViewController* detail = detailOf(stack);
-            if (withEntry)
-                detail->setDefDetail(DefKu { "atom", "\u06af\u0647\u200c\u0631\u062f",
-                    "\u0628\u0686\u0648\u0648\u0643\u062a\u0631\u06cc\u0646 \u0628\u0647\u200c\u0634\u06cc "
-                    "\u0645\u0627\u062f\u062f\u0647\u200c.",
-                    server.url("/atom.png") });
-            bool pad = idiom == kit::UserInterfaceIdiom::Pad;
-            window = std::make_unique<kit::Window>(kit::Rect::make(0, 0, pad ? 703 : 375, pad ? 724 : 667));
-            window->setRootViewController(stack);
-            window->makeKeyAndVisible();
-            if (withEntry)
-                detail->webView->loadRequest(
-                    kit::URLRequest::requestWithURL(*kit::URL::URLWithString(server.url("/atom.png"))));
-            ASSERT_TRUE(testing_support::pumpUntil([&] {
-                return !detail->webView->isLoading() && detail->adBannerView->hasAd();
-            }));
-            testing_support::pumpEvents();
-            std::string name
-                = std::string("detail-") + (pad ? "pad" : "phone") + (withEntry ? "-entry" : "-empty") + ".png";
-            EXPECT_TRUE(window->snapshotToFile((folder / name).string()));
-            if (withEntry) {
-                EXPECT_EQ(detail->webView->content(), kit::WebView::Content::Picture);
-                EXPECT_TRUE(detail->activirtIndicator->isHidden());
-            }
-        }
-    }
-    kit::View::appearance() = {};
-}
-
 } // namespace

@@ -195,32 +195,4 @@ TEST_F(HandOverFixture, WithoutAnEntryNothingIsHandedOverAndALaterEntryDoesNotRe
     EXPECT_EQ(phone->imageWebString, server.url("/atom.png"));
 }
 
-// The whole app on a 1024x768 tablet window: the tablet picture screen opened from the split view's definition
-// screen, for people to look at.
-TEST_F(HandOverFixture, RendersTheTabletPictureScreenOverTheSplitView)
-{
-    namespace fs = std::filesystem;
-    kit::View::appearance().setSemanticContentAttribute(kit::SemanticContentAttribute::ForceRightToLeft);
-    auto storyboard = storyboardOn(kit::UserInterfaceIdiom::Pad);
-    ASSERT_NE(storyboard, nullptr);
-    auto split = std::dynamic_pointer_cast<kit::SplitViewController>(storyboard->instantiateInitialViewController());
-    // The entry is there before the view loads, as the term list hands it over.
-    auto* stack = dynamic_cast<kit::NavigationController*>(split->viewControllers().back().get());
-    auto* detail = dynamic_cast<DetailViewController*>(stack->topViewController());
-    ASSERT_NE(detail, nullptr);
-    detail->setDefDetail(entry());
-    window = std::make_unique<kit::Window>(kit::Rect::make(0, 0, 1024, 768));
-    window->setRootViewController(split);
-    window->makeKeyAndVisible();
-    detail->showImageBarButton->tap();
-    auto* screen = dynamic_cast<ImageiPadDetailViewController*>(detail->presentedViewController());
-    ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(testing_support::pumpUntil([&] {
-        return !screen->webView->isLoading() && !detail->webView->isLoading() && screen->adBannerView->hasAd();
-    }));
-    testing_support::pumpEvents();
-    EXPECT_TRUE(window->snapshotToFile((fs::path(testing_support::screenshotDir()) / "handover-pad.png").string()));
-    kit::View::appearance() = {};
-}
-
 } // namespace

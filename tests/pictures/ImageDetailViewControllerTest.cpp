@@ -253,19 +253,15 @@ TEST_F(PhonePictureFixture, SavingWithoutAConnectionShowsOnlyTheNoInternetAlertE
     EXPECT_EQ(server.requestCount("/atom.png"), before); // nothing was downloaded
 }
 
-// Draws the screen with its picture into the build folder, for people to look at.
-TEST_F(PhonePictureFixture, RendersThePicture)
+// The picture is shown, and the indicator hides once it is there.
+TEST_F(PhonePictureFixture, ShowsThePicture)
 {
-    kit::View::appearance().setSemanticContentAttribute(kit::SemanticContentAttribute::ForceRightToLeft);
     server.serve("/atom.png", { 200, "image/png", testing_support::samplePng(320, 240), {}, false });
     auto screen = open();
     ASSERT_TRUE(testing_support::pumpUntil([&] { return !screen->webView->isLoading(); }));
     testing_support::pumpEvents();
     EXPECT_EQ(screen->webView->content(), kit::WebView::Content::Picture);
     EXPECT_TRUE(screen->activirtIndicator->isHidden());
-    std::filesystem::path file = std::filesystem::path(testing_support::screenshotDir()) / "picture-phone.png";
-    EXPECT_TRUE(window.snapshotToFile(file.string()));
-    kit::View::appearance() = {};
 }
 
 } // namespace

@@ -213,10 +213,9 @@ TEST_F(PadPictureFixture, SavingDownloadsThePictureAnewAndTheSavedAlertClosesIts
     EXPECT_EQ(presenter->presentedViewController(), screen.get()); // the screen stays open
 }
 
-// Draws the screen with its picture on a 1024x768 window, for people to look at.
-TEST_F(PadPictureFixture, RendersThePicture)
+// The picture is shown with its banner, and the indicator hides once it is there.
+TEST_F(PadPictureFixture, ShowsThePicture)
 {
-    kit::View::appearance().setSemanticContentAttribute(kit::SemanticContentAttribute::ForceRightToLeft);
     server.serve("/atom.png", { 200, "image/png", testing_support::samplePng(480, 360), {}, false });
     auto screen = open();
     ASSERT_TRUE(testing_support::pumpUntil([&] {
@@ -225,9 +224,6 @@ TEST_F(PadPictureFixture, RendersThePicture)
     testing_support::pumpEvents();
     EXPECT_EQ(screen->webView->content(), kit::WebView::Content::Picture);
     EXPECT_TRUE(screen->activirtIndicator->isHidden());
-    fs::path file = fs::path(testing_support::screenshotDir()) / "picture-pad.png";
-    EXPECT_TRUE(window.snapshotToFile(file.string()));
-    kit::View::appearance() = {};
 }
 
 } // namespace

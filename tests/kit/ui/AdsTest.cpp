@@ -290,10 +290,10 @@ class AdsStoryboardScreen : public kit::ViewController {
 public:
     kit::BannerView* adBannerView = nullptr;
     kit::BannerView* plainBanner = nullptr;
-    void connect(kit::Connections& connections) override
+    static void connect(kit::Connections& connections)
     {
-        connections.outlet("adBannerView", adBannerView);
-        connections.outlet("plainBanner", plainBanner);
+        connections.outlet("adBannerView", &AdsStoryboardScreen::adBannerView);
+        connections.outlet("plainBanner", &AdsStoryboardScreen::plainBanner);
     }
 };
 KIT_REGISTER_CLASS(AdsStoryboardScreen);
@@ -512,6 +512,22 @@ TEST_F(WindowFixture, ReadyAdIsKeptWhileThePresenterShowsAnotherScreen)
     presenter->dismissViewControllerAnimated(false);
     ad->presentFromRootViewController(*presenter);
     EXPECT_NE(presentedSheet(), nullptr);
+    presentedSheet()->tapClose();
+}
+
+// A screen that is not on screen shows no ad and keeps none: the ad stays ready and the screen presents later.
+TEST_F(WindowFixture, ReadyAdIsKeptWhenThePresenterIsNotInTheWindow)
+{
+    auto ad = readyInterstitial();
+    auto offScreen = std::make_shared<kit::ViewController>();
+    testing_support::LogCapture log;
+    ad->presentFromRootViewController(*offScreen);
+    EXPECT_EQ(offScreen->presentedViewController(), nullptr);
+    EXPECT_EQ(log.platformLog().size(), 1u);
+    EXPECT_TRUE(ad->isReady());
+    EXPECT_TRUE(interstitialEvents.events.empty());
+    ad->presentFromRootViewController(*presenter);
+    ASSERT_NE(presentedSheet(), nullptr);
     presentedSheet()->tapClose();
 }
 

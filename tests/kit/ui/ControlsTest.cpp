@@ -700,14 +700,16 @@ public:
     std::vector<kit::Object*> stepperSenders;
     int doneTaps = 0;
 
-    void connect(kit::Connections& connections) override
+    void stepperValue(kit::Object* sender) { stepperSenders.push_back(sender); }
+    void done(kit::Object*) { ++doneTaps; }
+    static void connect(kit::Connections& connections)
     {
-        connections.outlet("defText", defText);
-        connections.outlet("stepper", stepper);
-        connections.optionalOutlet("doneButton", doneButton);
-        connections.optionalOutlet("indicator", indicator);
-        connections.action("stepperValue:", [this](kit::Object* sender) { stepperSenders.push_back(sender); });
-        connections.action("done:", [this](kit::Object*) { ++doneTaps; });
+        connections.outlet("defText", &ControlsProbeScreen::defText);
+        connections.outlet("stepper", &ControlsProbeScreen::stepper);
+        connections.optionalOutlet("doneButton", &ControlsProbeScreen::doneButton);
+        connections.optionalOutlet("indicator", &ControlsProbeScreen::indicator);
+        connections.action("stepperValue:", &ControlsProbeScreen::stepperValue);
+        connections.action("done:", &ControlsProbeScreen::done);
     }
 };
 KIT_REGISTER_CLASS(ControlsProbeScreen);

@@ -117,8 +117,6 @@ TEST_F(StoreTest, TheButtonOpensTheItemsWebPageOnceItHasLoaded)
     kit::MainQueue::main().runPending();
     EXPECT_TRUE(page->tapOpenInStore());
     EXPECT_EQ(capture.links, std::vector<std::string> { "https://apps.apple.com/app/id148721583" });
-    std::string path = testing_support::screenshotDir() + "/store-page.png";
-    EXPECT_TRUE(window.snapshotToFile(path));
 }
 
 TEST_F(StoreTest, AStorePageThatNoBrowserTakesSaysSoAndThePageStays)

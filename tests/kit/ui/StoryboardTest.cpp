@@ -23,14 +23,20 @@ public:
     int taps = 0;
     std::vector<std::string> prepared;
 
-    void connect(kit::Connections& connections) override
+    void tapNext(kit::Object*) { ++taps; }
+    static void connect(kit::Connections& connections)
     {
-        connections.outlet("titleLabel", titleLabel);
-        connections.optionalOutlet("nextItem", nextItem);
-        connections.action("tapNext:", [this](kit::Object*) { ++taps; });
+        connections.outlet("titleLabel", &StoryboardProbeScreen::titleLabel);
+        connections.optionalOutlet("nextItem", &StoryboardProbeScreen::nextItem);
+        connections.action("tapNext:", &StoryboardProbeScreen::tapNext);
         connections.segue("next");
     }
     void prepareForSegue(kit::StoryboardSegue& segue, kit::Object*) override { prepared.push_back(segue.identifier()); }
+
+    // Screens alive now; a storyboard that is only loaded makes none.
+    static inline int alive = 0;
+    StoryboardProbeScreen() { ++alive; }
+    ~StoryboardProbeScreen() override { --alive; }
 };
 KIT_REGISTER_CLASS(StoryboardProbeScreen);
 
@@ -172,6 +178,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoryboardMismatchTest,
         MismatchCase { "PropertyOfWrongType", replaced(goodProbe, "\"text\": \"Hello\"", "\"text\": 5"),
             "property \"text\" must be a text" }),
     [](const testing::TestParamInfo<MismatchCase>& row) { return std::string(row.param.name); });
+
+TEST(StoryboardTest, LoadingMakesNoScreen)
+{
+    auto loaded = kit::Storyboard::loadFromText("Test", storyboard(goodProbe));
+    ASSERT_TRUE(loaded.storyboard) << loaded.error;
+    EXPECT_EQ(StoryboardProbeScreen::alive, 0);
+    // A mismatch is found the same way, from the class alone.
+    auto failed = kit::Storyboard::loadFromText("Test", storyboard(replaced(goodProbe, "tapNext:", "tapOther:")));
+    EXPECT_EQ(failed.storyboard, nullptr);
+    EXPECT_EQ(StoryboardProbeScreen::alive, 0);
+    auto screen = loaded.storyboard->instantiateViewControllerWithIdentifier("probe");
+    EXPECT_EQ(StoryboardProbeScreen::alive, 1);
+}
+
+// A container that holds itself fails to load, naming the scene, instead of making screens without end.
+TEST(StoryboardTest, ContainerCycleFailsNamingTheScene)
+{
+    const struct {
+        const char* name;
+        const char* scenes;
+        const char* expected;
+    } cases[] = {
+        { "OwnRoot", R"("loop": { "class": "kit.NavigationController", "rootViewController": "loop" })",
+            R"(scene "loop" (kit.NavigationController): contains itself ("loop" > "loop"))" },
+        { "FurtherDown", R"("loop": { "class": "kit.NavigationController", "rootViewController": "inner" },
+             "inner": { "class": "kit.NavigationController", "rootViewController": "loop" })",
+            R"(contains itself ("inner" > "loop" > "inner"))" },
+        { "ThroughSplit", R"("loop": { "class": "kit.SplitViewController", "viewControllers": ["side", "inner"] },
+             "side": { "class": "kit.ViewController" },
+             "inner": { "class": "kit.NavigationController", "rootViewController": "loop" })",
+            R"(contains itself ("inner" > "loop" > "inner"))" },
+    };
+    for (const auto& c : cases) {
+        auto loaded = kit::Storyboard::loadFromText("Test",
+            std::string(R"({ "initialScene": "loop", "scenes": {)") + c.scenes + "} }");
+        EXPECT_EQ(loaded.storyboard, nullptr) << c.name;
+        EXPECT_THAT(loaded.error, testing::HasSubstr(c.expected)) << c.name;
+    }
+}
 
 TEST(StoryboardTest, BrokenFilesFailWithTheirReason)
 {

@@ -555,10 +555,11 @@ public:
     std::vector<std::string> terms = { "Atom", "Cell", "Energy" };
     kit::Object* lastSender = nullptr;
 
-    void connect(kit::Connections& connections) override
+    void rowTapped(kit::Object*) { log.push_back("action"); }
+    static void connect(kit::Connections& connections)
     {
         kit::TableViewController::connect(connections);
-        connections.action("rowTapped:", [this](kit::Object*) { log.push_back("action"); });
+        connections.action("rowTapped:", &TermListScreen::rowTapped);
     }
     long numberOfRowsInSection(kit::TableView&, long) override { return static_cast<long>(terms.size()); }
     kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const IndexPath& indexPath) override

@@ -1,12 +1,17 @@
 // Views: springs-and-struts layout, frames mirrored for right-to-left views, and the appearance proxy's
 // semantic content attribute reaching views made later.
 #include "kit/ui/View.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -160,6 +165,91 @@ TEST_F(ViewFixture, AnOverlayLeavesThePresenterShown)
     EXPECT_EQ(presenter->presentedViewController(), overlay.get());
     presenter->dismissViewControllerAnimated(false);
     EXPECT_TRUE(presenter->events.empty());
+}
+
+// A screen covered by another one (here by a pushed screen) is not in the window: what it presents is
+// refused with one line and not recorded, so it presents again once it is back on screen.
+TEST_F(ViewFixture, AScreenNotInTheWindowPresentsNothing)
+{
+    auto covered = std::make_shared<CountingScreen>();
+    auto stack = std::make_shared<kit::NavigationController>(covered);
+    kit::Window window(kit::Rect::make(0, 0, 375, 667));
+    window.setRootViewController(stack);
+    window.makeKeyAndVisible();
+    stack->pushViewController(std::make_shared<CountingScreen>(), false);
+    ASSERT_FALSE(covered->isInWindow());
+
+    testing_support::LogCapture log;
+    auto sheet = std::make_shared<CountingScreen>();
+    bool completed = false;
+    covered->presentViewController(sheet, true, [&] { completed = true; });
+    EXPECT_EQ(covered->presentedViewController(), nullptr);
+    EXPECT_EQ(sheet->presentingViewController(), nullptr);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(sheet->isViewLoaded());
+    EXPECT_EQ(log.platformLog().size(), 1u);
+
+    stack->popViewControllerAnimated(false);
+    covered->presentViewController(sheet, true);
+    EXPECT_EQ(covered->presentedViewController(), sheet.get());
+    EXPECT_TRUE(sheet->isInWindow());
+    // A screen that was never shown presents nothing either.
+    auto unshown = std::make_shared<CountingScreen>();
+    unshown->presentViewController(std::make_shared<CountingScreen>(), true);
+    EXPECT_EQ(unshown->presentedViewController(), nullptr);
+}
+
+// A form sheet on a large window is modal: the window behind it is dimmed, and clicks and keys meant for
+// anything behind it change nothing until it is dismissed; the sheet's own controls work.
+TEST_F(ViewFixture, AFormSheetTakesEveryClickAndKey)
+{
+    auto behind = std::make_shared<CountingScreen>();
+    kit::Window window(kit::Rect::make(0, 0, 1024, 768));
+    window.setRootViewController(behind);
+    window.makeKeyAndVisible();
+    behind->view()->setBackgroundColor(kit::Color::whiteColor());
+    int behindTaps = 0;
+    auto* behindButton = behind->view()->addSubview(std::make_unique<kit::Button>(kit::Rect::make(10, 10, 80, 30)));
+    behindButton->setTitle("Back");
+    behindButton->addAction("touchUpInside", [&](kit::Object*) { ++behindTaps; });
+    auto* field = new QLineEdit(behind->view()->widget());
+    field->setGeometry(10, 60, 200, 30);
+    field->show();
+    field->setFocus();
+    testing_support::pumpEvents();
+
+    auto sheet = std::make_shared<CountingScreen>();
+    sheet->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+    sheet->view()->setBackgroundColor(kit::Color::whiteColor());
+    int sheetTaps = 0;
+    auto* sheetButton = sheet->view()->addSubview(std::make_unique<kit::Button>(kit::Rect::make(10, 10, 80, 30)));
+    sheetButton->setTitle("Send");
+    sheetButton->addAction("touchUpInside", [&](kit::Object*) { ++sheetTaps; });
+    behind->presentViewController(sheet, true);
+    ASSERT_LT(sheet->view()->frame().width(), 1024);
+    testing_support::pumpEvents();
+
+    QTest::mouseClick(behindButton->widget(), Qt::LeftButton);
+    QTest::mouseClick(window.widget(), Qt::LeftButton, {}, QPoint(50, 25));
+    QTest::keyClicks(field, "typed");
+    QTest::keyClicks(window.widget(), "typed");
+    EXPECT_EQ(behindTaps, 0);
+    EXPECT_TRUE(field->text().isEmpty());
+    QTest::mouseClick(sheetButton->widget(), Qt::LeftButton);
+    EXPECT_EQ(sheetTaps, 1);
+    // Dimmed behind, with the sheet drawn plainly.
+    QImage drawn = window.widget()->grab().toImage();
+    EXPECT_LT(qGray(drawn.pixel(5, 700)), 200);
+    QPoint inside = sheet->view()->widget()->geometry().center();
+    EXPECT_GT(qGray(drawn.pixel(inside)), 240);
+
+    sheet->dismissViewControllerAnimated(false);
+    QTest::mouseClick(behindButton->widget(), Qt::LeftButton);
+    EXPECT_EQ(behindTaps, 1);
+    QTest::keyClicks(field, "typed");
+    EXPECT_EQ(field->text(), QString("typed"));
+    drawn = window.widget()->grab().toImage();
+    EXPECT_GT(qGray(drawn.pixel(5, 700)), 240);
 }
 
 } // namespace
