@@ -27,6 +27,8 @@ public:
         auto* button = static_cast<QToolButton*>(widget());
         button->setText(qt::toQString(closeTitle));
         button->setAccessibleName(QCoreApplication::translate("kit", "Close Advertisement"));
+        // The accessible name follows the user's language; the object name stays put for tools that look for it.
+        button->setObjectName(QStringLiteral("closeAdvertisement"));
         QFont font = button->font();
         font.setPixelSize(20);
         font.setBold(true);

@@ -224,16 +224,16 @@ TEST_F(TourTest, Phone)
     expectIndicatorDuringFirstLoad(detail->webView, detail->activirtIndicator, 1);
     ASSERT_TRUE(testing_support::pumpUntil([&] { return adsArrived() == 1; }));
     EXPECT_EQ(list()->presentedViewController(), nullptr);
-    EXPECT_EQ(findButton(QStringLiteral("Close Advertisement")), nullptr);
+    EXPECT_EQ(findButton(QStringLiteral("closeAdvertisement")), nullptr);
     snapshot("phone-term");
 
     // The next ad, the picture screen's own, is shown and closed with its button.
     ASSERT_TRUE(clickButton(titleOf(detail->showImageBarButton), masterStack->view()));
     auto* picture = dynamic_cast<ImageDetailViewController*>(detail->presentedViewController());
     ASSERT_NE(picture, nullptr);
-    ASSERT_TRUE(testing_support::pumpUntil([&] { return findButton(QStringLiteral("Close Advertisement")); }));
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return findButton(QStringLiteral("closeAdvertisement")); }));
     snapshot("phone-picture-ad");
-    ASSERT_TRUE(clickButton(QStringLiteral("Close Advertisement")));
+    ASSERT_TRUE(clickButton(QStringLiteral("closeAdvertisement")));
     expectIndicatorDuringFirstLoad(picture->webView, picture->activirtIndicator, 2);
     snapshot("phone-picture");
     ASSERT_TRUE(clickButton(QStringLiteral("\u2715"), picture->view()));

@@ -108,7 +108,7 @@ protected:
     bool closeInterstitialIfShown()
     {
         kit::MainQueue::main().runPending();
-        return clickButton(QStringLiteral("Close Advertisement"));
+        return clickButton(QStringLiteral("closeAdvertisement"));
     }
 
     // The first load of a screen's picture: the indicator spins while the server holds the picture back and
