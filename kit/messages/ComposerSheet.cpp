@@ -2,6 +2,7 @@
 
 #include "kit/qt/Convert.h"
 #include "kit/qt/TextEditing.h"
+#include "kit/qt/TitleLabel.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ViewController.h"
 
@@ -77,10 +78,8 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
     auto* bar = new QHBoxLayout;
     sheet.cancel = makeButton(sheet.root, cancel, false);
     bar->addWidget(sheet.cancel);
-    auto* heading = new QLabel(qt::toQString(title), sheet.root);
+    auto* heading = new qt::TitleLabel(qt::toQString(title), sheet.root);
     heading->setObjectName(QStringLiteral("composeTitle"));
-    heading->setTextFormat(Qt::PlainText);
-    heading->setAlignment(Qt::AlignCenter);
     QFont headingFont = heading->font();
     headingFont.setBold(true);
     heading->setFont(headingFont);

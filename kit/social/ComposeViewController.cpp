@@ -3,6 +3,7 @@
 #include "kit/qt/Convert.h"
 #include "kit/qt/LinkHandOver.h"
 #include "kit/qt/TextEditing.h"
+#include "kit/qt/TitleLabel.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/View.h"
 
@@ -184,8 +185,8 @@ void ComposeViewController::loadView()
     auto* post = new QPushButton(QCoreApplication::translate("kit", "Post"), header);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     post->setObjectName(QStringLiteral("postButton"));
-    auto* name = new QLabel(serviceName(m_serviceType), header);
-    name->setAlignment(Qt::AlignCenter);
+    auto* name = new qt::TitleLabel(serviceName(m_serviceType), header);
+    name->setObjectName(QStringLiteral("composeTitle"));
     name->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
     for (QPushButton* button : { cancel, post }) {
         button->setFlat(true);

@@ -3,6 +3,7 @@
 #include "kit/dispatch/MainQueue.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/LinkHandOver.h"
+#include "kit/qt/TitleLabel.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/View.h"
 
@@ -108,9 +109,8 @@ void StoreProductViewController::loadView()
     auto* header = new QWidget(page);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(QCoreApplication::translate("kit", "App Store"), header);
+    auto* title = new qt::TitleLabel(QCoreApplication::translate("kit", "App Store"), header);
     title->setObjectName(QStringLiteral("storeTitle"));
-    title->setAlignment(Qt::AlignCenter);
     title->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
     auto* done = new QPushButton(QCoreApplication::translate("kit", "Done"), header);
     done->setObjectName(QStringLiteral("doneButton"));

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Bundle.h"
 #include "kit/qt/Convert.h"
+#include "kit/qt/TitleLabel.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationItem.h"
@@ -9,12 +10,10 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QIcon>
-#include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QSvgRenderer>
-#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QWidget>
 
@@ -107,7 +106,7 @@ private:
 } // namespace
 
 struct NavigationBar::Parts {
-    QLabel* title = nullptr;
+    qt::TitleLabel* title = nullptr;
     BackButton* back = nullptr;
     std::function<void()> backAction;
     NavigationItem* item = nullptr;
@@ -127,9 +126,7 @@ NavigationBar::Appearance& NavigationBar::appearance()
 NavigationBar::NavigationBar()
     : m_parts(std::make_unique<Parts>())
 {
-    m_parts->title = new QLabel(widget());
-    m_parts->title->setAlignment(Qt::AlignCenter);
-    m_parts->title->setTextFormat(Qt::PlainText);
+    m_parts->title = new qt::TitleLabel(QString(), widget());
     m_parts->back = new BackButton(widget());
     m_parts->back->setAutoRaise(true);
     m_parts->back->hide();
@@ -418,35 +415,10 @@ void NavigationBar::layoutSubviews()
     showTitle();
 }
 
-// A title wider than its place ends in an ellipsis at its end (the left of a right-to-left title), so its
-// beginning stays readable; a centred label would cut it at both sides. The ellipsis is the one character
-// "…", which the fonts' fallback draws whatever the title's own face has.
+// A title wider than its place keeps its beginning and ends in an ellipsis, as every kit title does.
 void NavigationBar::showTitle()
 {
-    QString full = qt::toQString(titleText());
-    QLabel* label = m_parts->title;
-    int room = label->width();
-    QFontMetrics metrics(label->font());
-    if (room <= 0 || metrics.horizontalAdvance(full) <= room) {
-        label->setText(full);
-        return;
-    }
-    const QString ellipsis(QChar(0x2026));
-    // Whole characters are taken off the end until the rest and the ellipsis fit.
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, full);
-    graphemes.toEnd();
-    QString shown = ellipsis;
-    for (qsizetype end = graphemes.toPreviousBoundary(); end > 0; end = graphemes.toPreviousBoundary()) {
-        QString kept = full.left(end);
-        while (!kept.isEmpty() && kept.back().isSpace())
-            kept.chop(1);
-        QString candidate = kept + ellipsis;
-        if (metrics.horizontalAdvance(candidate) <= room) {
-            shown = candidate;
-            break;
-        }
-    }
-    label->setText(shown);
+    m_parts->title->setFullText(qt::toQString(titleText()));
 }
 
 std::string NavigationBar::shownTitleText() const

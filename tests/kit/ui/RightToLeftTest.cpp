@@ -78,10 +78,6 @@ struct RightToLeftTest : testing::Test {
     }
     // Presents a sheet in a phone-sized window, as the app does.
     QWidget* present(const std::shared_ptr<kit::ViewController>& sheet) { return host.present(sheet); }
-    void snapshot(const std::string& name)
-    {
-        window->snapshotToFile(testing_support::screenshotDir() + "/rtl-" + name + ".png");
-    }
     testing_support::SheetHost host;
     std::unique_ptr<kit::Window>& window = host.window;
 };
@@ -109,9 +105,7 @@ TEST_F(RightToLeftTest, ARightToLeftParagraphStartsAtTheRightInEveryEditorAndShe
             [](RightToLeftTest& test) -> QWidget* {
                 auto mail = std::make_shared<kit::MailComposeViewController>();
                 mail->setMessageBody(kurdishParagraph, false);
-                QWidget* sheet = test.present(mail);
-                test.snapshot("mail");
-                return sheet->findChild<QPlainTextEdit*>(QStringLiteral("bodyField"))->viewport();
+                return test.present(mail)->findChild<QPlainTextEdit*>(QStringLiteral("bodyField"))->viewport();
             } },
         { "MailSubject",
             [](RightToLeftTest& test) -> QWidget* {
@@ -123,26 +117,20 @@ TEST_F(RightToLeftTest, ARightToLeftParagraphStartsAtTheRightInEveryEditorAndShe
             [](RightToLeftTest& test) -> QWidget* {
                 auto message = std::make_shared<kit::MessageComposeViewController>();
                 message->setBody(kurdishParagraph);
-                QWidget* sheet = test.present(message);
-                test.snapshot("message");
-                return sheet->findChild<QPlainTextEdit*>(QStringLiteral("bodyField"))->viewport();
+                return test.present(message)->findChild<QPlainTextEdit*>(QStringLiteral("bodyField"))->viewport();
             } },
         { "SharePost",
             [](RightToLeftTest& test) -> QWidget* {
                 auto sheet = kit::ComposeViewController::composeViewControllerForServiceType(kit::ServiceTypeTwitter);
                 sheet->setInitialText(kurdishParagraph);
-                QWidget* drawn = test.present(sheet);
-                test.snapshot("share");
-                return drawn->findChild<QPlainTextEdit*>(QStringLiteral("postText"))->viewport();
+                return test.present(sheet)->findChild<QPlainTextEdit*>(QStringLiteral("postText"))->viewport();
             } },
         { "StorePage",
             [](RightToLeftTest& test) -> QWidget* {
                 auto store = std::make_shared<kit::StoreProductViewController>();
                 store->loadProductWithParameters({ { kit::StoreProductParameterITunesItemIdentifier, "123456789" } },
                     nullptr);
-                QWidget* page = test.present(store);
-                test.snapshot("store");
-                return page->findChild<QLabel*>(QStringLiteral("productText"));
+                return test.present(store)->findChild<QLabel*>(QStringLiteral("productText"));
             } },
     };
     for (const Case& c : cases) {
@@ -255,10 +243,40 @@ TEST_F(BarFixture, TheBackChevronPointsTowardTheLeadingEdge)
 
 TEST_F(BarFixture, ATitleThatDoesNotFitKeepsItsBeginningAndEndsInAnEllipsis)
 {
+    // Shows the title where it is drawn and answers the label that draws it.
+    using Show = std::function<QLabel*(BarFixture&, const std::string&)>;
+    auto onABar = [](double barWidth) -> Show {
+        return [barWidth](BarFixture& test, const std::string& title) -> QLabel* {
+            test.first->setTitle(title);
+            test.show(barWidth);
+            testing_support::pumpEvents();
+            kit::NavigationBar* bar = test.stack->navigationBar();
+            EXPECT_EQ(bar->titleText(), title);
+            QLabel* label = test.titleLabel();
+            if (label) {
+                EXPECT_EQ(bar->shownTitleText(), label->text().toStdString());
+            }
+            return label;
+        };
+    };
+    // A kit sheet presented as the tablet presents it: a form sheet in the middle of the window.
+    auto onASheet = [](std::function<std::shared_ptr<kit::ViewController>(const std::string&)> make,
+                        const char* labelName) -> Show {
+        return [make, labelName](BarFixture& test, const std::string& title) -> QLabel* {
+            QWidget* sheet = test.host.present(make(title), { 1024, 768 });
+            EXPECT_LT(sheet->width(), 1024);
+            return sheet->findChild<QLabel*>(QString::fromLatin1(labelName));
+        };
+    };
+    auto mailTitled = [](const std::string& subject) -> std::shared_ptr<kit::ViewController> {
+        auto mail = std::make_shared<kit::MailComposeViewController>();
+        mail->setSubject(subject);
+        return mail;
+    };
     struct Case {
         const char* name;
         std::string title;
-        double barWidth;
+        Show show;
         bool elided;
     };
     const std::string longKurdish
@@ -266,21 +284,23 @@ TEST_F(BarFixture, ATitleThatDoesNotFitKeepsItsBeginningAndEndsInAnEllipsis)
           "\u0628\u06c6 \u0642\u0648\u062a\u0627\u0628\u062e\u0627\u0646\u0647\u200c "
           "\u0648 \u0632\u0627\u0646\u0643\u06c6\u0643\u0627\u0646 \u0648 \u0647\u0647\u200c\u0645\u0648\u0648 "
           "\u0643\u0647\u200c\u0633\u06ce\u0643";
+    // A mistake report's subject: "Scientific term (wrong word): " and the term line, Kurdish then Latin.
+    const std::string reportSubject = longKurdish
+        + " (\u0648\u0634\u0647\u200c\u06cc \u0647\u0647\u200c\u06b5\u0647\u200c): "
+          "\u067e\u0631\u06c6\u062a\u06c6\u0646 - Proton";
     const Case cases[] = {
-        { "ShortKurdishFits", "\u067e\u06ce\u0646\u0627\u0633\u0647\u200c", 375, false },
-        { "LongKurdish", longKurdish, 375, true },
-        { "LongEnglish", "The definition of a very long scientific term that cannot fit", 320, true },
-        { "LongKurdishOnATablet", longKurdish, 1024, false },
+        { "ShortKurdishFits", "\u067e\u06ce\u0646\u0627\u0633\u0647\u200c", onABar(375), false },
+        { "LongKurdish", longKurdish, onABar(375), true },
+        { "LongEnglish", "The definition of a very long scientific term that cannot fit", onABar(320), true },
+        { "LongKurdishOnATablet", longKurdish, onABar(1024), false },
+        { "MailSubjectOnATabletSheet", reportSubject, onASheet(mailTitled, "composeTitle"), true },
+        { "ShortMailSubjectFits", "\u067e\u06ce\u0646\u0627\u0633\u0647\u200c", onASheet(mailTitled, "composeTitle"),
+            false },
     };
     for (const Case& c : cases) {
-        first->setTitle(c.title);
-        show(c.barWidth);
-        testing_support::pumpEvents();
-        kit::NavigationBar* bar = stack->navigationBar();
-        std::string shown = bar->shownTitleText();
-        QLabel* label = titleLabel();
+        QLabel* label = c.show(*this, c.title);
         ASSERT_NE(label, nullptr) << c.name;
-        EXPECT_EQ(bar->titleText(), c.title) << c.name;
+        std::string shown = label->text().toStdString();
         if (!c.elided) {
             EXPECT_EQ(shown, c.title) << c.name;
         } else {
@@ -291,10 +311,11 @@ TEST_F(BarFixture, ATitleThatDoesNotFitKeepsItsBeginningAndEndsInAnEllipsis)
             EXPECT_FALSE(kept.empty()) << c.name;
             EXPECT_EQ(c.title.compare(0, kept.size(), kept), 0) << c.name << ": " << shown;
         }
-        // What is drawn fits inside the label, and the label inside the bar: nothing is cut at either side.
+        // What is drawn fits inside the label, and the label inside its bar: nothing is cut at either side.
+        QWidget* bar = label->parentWidget();
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << c.name;
         EXPECT_GE(label->x(), 0) << c.name;
-        EXPECT_LE(label->geometry().right(), bar->widget()->width()) << c.name;
+        EXPECT_LE(label->geometry().right(), bar->width()) << c.name;
         window.reset();
     }
 }
