@@ -1,13 +1,16 @@
 #include "kit/messages/ComposerSheet.h"
 
+#include "kit/qt/BarButtonStyle.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/TextEditing.h"
 #include "kit/qt/TitleLabel.h"
 #include "kit/ui/Device.h"
+#include "kit/ui/Font.h"
 #include "kit/ui/ViewController.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,10 +45,7 @@ QPushButton* makeButton(QWidget* parent, const ButtonDescription& description, b
 {
     auto* button = new QPushButton(qt::toQString(description.title), parent);
     button->setObjectName(qt::toQString(description.objectName));
-    button->setFlat(true);
-    QFont font = button->font();
-    font.setBold(bold);
-    button->setFont(font);
+    qt::styleBarButton(button, bold);
     auto tapped = description.tapped;
     // The tap runs once the click is over: the delegate may close the sheet and so delete this button.
     QObject::connect(button, &QPushButton::clicked, button, [tapped] {
@@ -80,9 +80,7 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
     bar->addWidget(sheet.cancel);
     auto* heading = new qt::TitleLabel(qt::toQString(title), sheet.root);
     heading->setObjectName(QStringLiteral("composeTitle"));
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    heading->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
     bar->addWidget(heading, 1);
     for (const auto& description : buttons) {
         sheet.buttons.push_back(makeButton(sheet.root, description, &description == &buttons.back()));
@@ -90,12 +88,16 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
     }
     column->addLayout(bar);
 
+    // The fields line up in one column beside their labels, whatever the labels' widths.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    int row = 0;
     for (auto& description : fields) {
-        auto* row = new QHBoxLayout;
         auto* label = new QLabel(qt::toQString(description.label), sheet.root);
         label->setObjectName(qt::toQString(description.objectName + "Label"));
         label->setTextFormat(Qt::PlainText);
-        row->addWidget(label);
+        grid->addWidget(label, row, 0);
         auto* field = new QLineEdit(sheet.root);
         field->setObjectName(qt::toQString(description.objectName));
         setFieldText(field, description.text);
@@ -105,10 +107,11 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
             if (!field->property(quietProperty).toBool() && changed)
                 changed(qt::toStdString(text));
         });
-        row->addWidget(field, 1);
-        column->addLayout(row);
+        grid->addWidget(field, row++, 1);
         sheet.fields.push_back(field);
     }
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
 
     sheet.problem = new QLabel(sheet.root);
     sheet.problem->setObjectName(QStringLiteral("problemLabel"));

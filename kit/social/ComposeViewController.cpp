@@ -1,5 +1,6 @@
 #include "kit/social/ComposeViewController.h"
 
+#include "kit/qt/BarButtonStyle.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/LinkHandOver.h"
 #include "kit/qt/TextEditing.h"
@@ -188,12 +189,8 @@ void ComposeViewController::loadView()
     auto* name = new qt::TitleLabel(serviceName(m_serviceType), header);
     name->setObjectName(QStringLiteral("composeTitle"));
     name->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
-    for (QPushButton* button : { cancel, post }) {
-        button->setFlat(true);
-        button->setFont(qt::toQFont(*Font::systemFontOfSize(17)));
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; }")
-                                  .arg(qt::toQColor(Color::systemBlueColor()).name()));
-    }
+    qt::styleBarButton(cancel, false);
+    qt::styleBarButton(post, true);
     row->addWidget(cancel);
     row->addWidget(name, 1);
     row->addWidget(post);

@@ -1,6 +1,7 @@
 #include "kit/store/StoreProductViewController.h"
 
 #include "kit/dispatch/MainQueue.h"
+#include "kit/qt/BarButtonStyle.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/LinkHandOver.h"
 #include "kit/qt/TitleLabel.h"
@@ -114,10 +115,7 @@ void StoreProductViewController::loadView()
     title->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
     auto* done = new QPushButton(QCoreApplication::translate("kit", "Done"), header);
     done->setObjectName(QStringLiteral("doneButton"));
-    done->setFlat(true);
-    done->setFont(qt::toQFont(*Font::boldSystemFontOfSize(17)));
-    done->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; color: %1; }").arg(qt::toQColor(Color::systemBlueColor()).name()));
+    qt::styleBarButton(done, true);
     row->addWidget(title, 1);
     row->addWidget(done);
     column->addWidget(header);

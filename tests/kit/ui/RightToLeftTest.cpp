@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -172,6 +173,55 @@ TEST_F(RightToLeftTest, KitsSheetsMirrorTheirBars)
         QPoint trailingAt = trailing->mapTo(sheet, QPoint(0, 0));
         EXPECT_GT(leadingAt.x(), trailingAt.x()) << c.name;
         EXPECT_EQ(leading->layoutDirection(), Qt::RightToLeft) << c.name;
+        window.reset();
+    }
+}
+
+// Each sheet's bar buttons draw in the system blue, as the platform's do, and a composer's fields line up in one
+// column beside their labels, whatever the labels' widths.
+TEST_F(RightToLeftTest, SheetBarButtonsDrawInTheTintAndComposerFieldsLineUp)
+{
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<kit::ViewController>()> make;
+        std::vector<const char*> buttons;
+    };
+    const Case cases[] = {
+        { "Mail", [] { return std::make_shared<kit::MailComposeViewController>(); },
+            { "cancelButton", "saveButton", "sendButton" } },
+        { "Message", [] { return std::make_shared<kit::MessageComposeViewController>(); },
+            { "cancelButton", "sendButton" } },
+        { "Share",
+            [] { return kit::ComposeViewController::composeViewControllerForServiceType(kit::ServiceTypeTwitter); },
+            { "cancelButton", "postButton" } },
+        { "Store", [] { return std::make_shared<kit::StoreProductViewController>(); }, { "doneButton" } },
+    };
+    for (const Case& c : cases) {
+        QWidget* sheet = present(c.make());
+        for (const char* name : c.buttons) {
+            auto* button = sheet->findChild<QPushButton*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << c.name << " " << name;
+            // Drawn over white: some of the ink is the tint's blue.
+            QPixmap drawn = button->grab();
+            QImage image(drawn.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter(&image).drawPixmap(0, 0, drawn);
+            int blue = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    QColor pixel = image.pixelColor(x, y);
+                    blue += pixel.blue() > 200 && pixel.red() < 80 && pixel.green() < 160;
+                }
+            }
+            EXPECT_GT(blue, 5) << c.name << " " << name;
+        }
+        QList<QLineEdit*> fields = sheet->findChildren<QLineEdit*>();
+        for (QLineEdit* field : fields) {
+            QRect placed(field->mapTo(sheet, QPoint(0, 0)), field->size());
+            QRect first(fields.front()->mapTo(sheet, QPoint(0, 0)), fields.front()->size());
+            EXPECT_EQ(placed.left(), first.left()) << c.name << " " << field->objectName().toStdString();
+            EXPECT_EQ(placed.right(), first.right()) << c.name << " " << field->objectName().toStdString();
+        }
         window.reset();
     }
 }
