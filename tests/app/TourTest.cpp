@@ -310,6 +310,21 @@ protected:
         EXPECT_EQ(masterStack.topViewController(), &home);
     }
 
+    // The end of each tour: the share menu with its sheets and composers, About with its contact alert, the
+    // units screen; then back to the list, a search typed into its field, and the glossary read only once, when
+    // the list's view loaded.
+    void visitTheRestOfHomeAndSearch(kit::NavigationController& masterStack, HomeViewController& home,
+        const std::string& prefix)
+    {
+        visitShareSheets(home, masterStack.view(), prefix);
+        visitAbout(home, masterStack.view(), prefix);
+        visitUnits(masterStack, home, prefix);
+        ASSERT_TRUE(clickBack(masterStack));
+        ASSERT_EQ(masterStack.topViewController(), list());
+        searchTheList(prefix + "search");
+        EXPECT_EQ(glossaryLines(), 1);
+    }
+
     static inline int tours = 0;
     fs::path album;
     testing_support::LogCapture log;
@@ -385,18 +400,7 @@ TEST_F(TourTest, Tablet)
     ASSERT_TRUE(clickButton(QStringLiteral("\u2715"), shown.stack->view()));
     EXPECT_EQ(home->presentedViewController(), nullptr);
 
-    // The share menu with its two sheets, About with its contact alert, and the units screen.
-    visitShareSheets(*home, masterStack->view(), "pad-");
-    visitAbout(*home, masterStack->view(), "pad-");
-    visitUnits(*masterStack, *home, "pad-");
-
-    // Back to the list, and a search typed into its field.
-    ASSERT_TRUE(clickBack(*masterStack));
-    ASSERT_EQ(masterStack->topViewController(), list());
-    searchTheList("pad-search");
-
-    // The glossary was read once, when the list's view loaded.
-    EXPECT_EQ(glossaryLines(), 1);
+    visitTheRestOfHomeAndSearch(*masterStack, *home, "pad-");
 }
 
 TEST_F(TourTest, Phone)
@@ -456,17 +460,7 @@ TEST_F(TourTest, Phone)
     EXPECT_EQ(shown.help->presentedViewController(), nullptr);
     ASSERT_TRUE(clickButton(QStringLiteral("\u2715"), shown.stack->view()));
     EXPECT_EQ(home->presentedViewController(), nullptr);
-    visitShareSheets(*home, masterStack->view(), "phone-");
-    visitAbout(*home, masterStack->view(), "phone-");
-    visitUnits(*masterStack, *home, "phone-");
-    ASSERT_TRUE(clickBack(*masterStack));
-    ASSERT_EQ(masterStack->topViewController(), list());
-
-    // A search typed into the search field.
-    searchTheList("phone-search");
-
-    // The glossary was read once, when the list's view loaded.
-    EXPECT_EQ(glossaryLines(), 1);
+    visitTheRestOfHomeAndSearch(*masterStack, *home, "phone-");
 }
 
 // Each launch reads the glossary once: a missing resource is told once, not once more by a check of the
