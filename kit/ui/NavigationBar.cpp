@@ -226,9 +226,12 @@ NavigationItem* NavigationBar::backItem() const
 void NavigationBar::rebuild()
 {
     auto makeButtons = [this](const NavigationItem::Items& items, auto& out) {
+        // An item's action may rebuild the bar from inside the click on its own button (a tap that pushes a
+        // screen): the old buttons are hidden now and deleted once the click has finished.
         for (auto& [item, button] : out) {
             item->setChangeHandler({});
-            delete button;
+            button->hide();
+            button->deleteLater();
         }
         out.clear();
         for (const auto& item : items) {

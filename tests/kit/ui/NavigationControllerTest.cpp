@@ -6,6 +6,12 @@
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +151,29 @@ TEST_F(NavigationFixture, DisabledAndHiddenItemsDoNotAct)
     item->setHidden(true);
     item->tap();
     EXPECT_EQ(taps, 1);
+}
+
+// A click on an item whose action pushes a screen rebuilds the bar from inside that click: the clicked button
+// lives until the click has finished, hidden, and is deleted after it.
+TEST_F(NavigationFixture, AnItemThatPushesAScreenOutlivesItsOwnClick)
+{
+    auto second = std::make_shared<LoggingScreen>("second", log);
+    auto item = std::make_shared<kit::BarButtonItem>("Go", kit::BarButtonItemStyle::Plain,
+        [&](kit::Object*) { stack->pushViewController(second, false); });
+    first->navigationItem().setRightBarButtonItem(item);
+    testing_support::pumpEvents();
+    QPointer<QToolButton> clicked;
+    for (QToolButton* button : stack->navigationBar()->widget()->findChildren<QToolButton*>()) {
+        if (button->isVisible() && button->text() == QStringLiteral("Go"))
+            clicked = button;
+    }
+    ASSERT_FALSE(clicked.isNull());
+    QTest::mouseClick(clicked.data(), Qt::LeftButton);
+    EXPECT_EQ(stack->topViewController(), second.get());
+    ASSERT_FALSE(clicked.isNull());
+    EXPECT_FALSE(clicked->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(clicked.isNull());
 }
 
 } // namespace
