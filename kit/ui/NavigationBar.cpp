@@ -7,12 +7,14 @@
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationItem.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
 #include <QSvgRenderer>
 #include <QToolButton>
 #include <QWidget>
@@ -109,6 +111,9 @@ struct NavigationBar::Parts {
     qt::TitleLabel* title = nullptr;
     BackButton* back = nullptr;
     std::function<void()> backAction;
+    // The button whose click is being handled: the click may close the screen and with it this bar.
+    QPointer<QAbstractButton> clicking;
+    std::shared_ptr<char> alive = std::make_shared<char>();
     NavigationItem* item = nullptr;
     NavigationItem* backItem = nullptr;
     std::shared_ptr<BarButtonItem> watchedBackButton; // the back item's own item, whose title the bar shows
@@ -116,6 +121,21 @@ struct NavigationBar::Parts {
     std::vector<std::pair<std::shared_ptr<BarButtonItem>, QToolButton*>> left;
     std::vector<std::pair<std::shared_ptr<BarButtonItem>, QToolButton*>> right;
 };
+
+namespace {
+
+// Runs a button's action, noting the button while it runs; the bar may be gone once it returns.
+template<typename Parts>
+void whileClicking(Parts& parts, QAbstractButton* button, const std::function<void()>& action)
+{
+    std::weak_ptr<char> bar = parts.alive;
+    parts.clicking = button;
+    action();
+    if (!bar.expired())
+        parts.clicking = nullptr;
+}
+
+} // namespace
 
 NavigationBar::Appearance& NavigationBar::appearance()
 {
@@ -130,13 +150,20 @@ NavigationBar::NavigationBar()
     m_parts->back = new BackButton(widget());
     m_parts->back->setAutoRaise(true);
     m_parts->back->hide();
-    QObject::connect(m_parts->back, &QToolButton::clicked, [this] { tapBackButton(); });
+    QObject::connect(m_parts->back, &QToolButton::clicked,
+        [this] { whileClicking(*m_parts, m_parts->back, [this] { tapBackButton(); }); });
     widget()->setAutoFillBackground(true);
     applyStyle();
 }
 
 NavigationBar::~NavigationBar()
 {
+    // A bar closed by a click on one of its buttons leaves that button to finish the click; it is deleted after.
+    if (QAbstractButton* clicked = m_parts->clicking) {
+        clicked->hide();
+        clicked->setParent(nullptr);
+        clicked->deleteLater();
+    }
     for (NavigationItem* shown : { m_parts->item, m_parts->backItem }) {
         if (shown) {
             shown->setChangeHandler({});
@@ -240,9 +267,9 @@ void NavigationBar::rebuild()
             auto* button = new QToolButton(widget());
             button->setAutoRaise(true);
             std::weak_ptr<BarButtonItem> weak = item;
-            QObject::connect(button, &QToolButton::clicked, [weak] {
+            QObject::connect(button, &QToolButton::clicked, [this, weak, button] {
                 if (auto strong = weak.lock())
-                    strong->tap();
+                    whileClicking(*m_parts, button, [&strong] { strong->tap(); });
             });
             item->setChangeHandler([this] {
                 applyStyle();

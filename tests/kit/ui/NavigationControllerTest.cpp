@@ -176,4 +176,37 @@ TEST_F(NavigationFixture, AnItemThatPushesAScreenOutlivesItsOwnClick)
     EXPECT_TRUE(clicked.isNull());
 }
 
+// A click on an item whose action closes the presented stack frees the bar from inside that click: the clicked
+// button lives until the click has finished, and is deleted after it.
+TEST(NavigationBarClick, AnItemThatClosesItsStackOutlivesItsOwnClick)
+{
+    kit::Window window(kit::Rect::make(0, 0, 375, 667));
+    auto presenter = std::make_shared<kit::ViewController>();
+    window.setRootViewController(presenter);
+    window.makeKeyAndVisible();
+    auto screen = std::make_shared<kit::ViewController>();
+    screen->navigationItem().setRightBarButtonItem(std::make_shared<kit::BarButtonItem>("Close",
+        kit::BarButtonItemStyle::Plain, [&](kit::Object*) { presenter->dismissViewControllerAnimated(false); }));
+    std::weak_ptr<kit::NavigationController> shownStack;
+    {
+        auto stack = std::make_shared<kit::NavigationController>(screen);
+        shownStack = stack;
+        presenter->presentViewController(stack, false);
+    }
+    screen.reset();
+    testing_support::pumpEvents();
+    QPointer<QToolButton> clicked;
+    for (QToolButton* button : window.widget()->findChildren<QToolButton*>()) {
+        if (button->isVisible() && button->text() == QStringLiteral("Close"))
+            clicked = button;
+    }
+    ASSERT_FALSE(clicked.isNull());
+    QTest::mouseClick(clicked.data(), Qt::LeftButton);
+    EXPECT_TRUE(shownStack.expired());
+    ASSERT_FALSE(clicked.isNull());
+    EXPECT_FALSE(clicked->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(clicked.isNull());
+}
+
 } // namespace
