@@ -132,6 +132,12 @@ void StoreProductViewController::loadView()
     m_impl->open->setObjectName(QStringLiteral("openButton"));
     m_impl->open->setFont(qt::toQFont(*Font::systemFontOfSize(17)));
     m_impl->open->setMinimumHeight(44);
+    // The platform's rounded button outlined in the tint, not a desktop push button; dimmed until the item loads.
+    m_impl->open->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 10px; background: transparent; }"
+                       "QPushButton:pressed { background: %2; }"
+                       "QPushButton:disabled { color: #b4b4b4; border-color: #d2d2d2; }")
+            .arg(qt::toQColor(Color::systemBlueColor()).name(), QStringLiteral("rgba(0, 122, 255, 40)")));
     column->addWidget(m_impl->open);
     m_impl->failure = new QLabel(page);
     m_impl->failure->setObjectName(QStringLiteral("handOverFailure"));

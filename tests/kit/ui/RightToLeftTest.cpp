@@ -177,9 +177,9 @@ TEST_F(RightToLeftTest, KitsSheetsMirrorTheirBars)
     }
 }
 
-// Each sheet's bar buttons draw in the system blue, as the platform's do, and a composer's fields line up in one
+// Each sheet's buttons draw in the system blue, as the platform's do, and a composer's fields line up in one
 // column beside their labels, whatever the labels' widths.
-TEST_F(RightToLeftTest, SheetBarButtonsDrawInTheTintAndComposerFieldsLineUp)
+TEST_F(RightToLeftTest, SheetButtonsDrawInTheTintAndComposerFieldsLineUp)
 {
     struct Case {
         const char* name;
@@ -194,7 +194,14 @@ TEST_F(RightToLeftTest, SheetBarButtonsDrawInTheTintAndComposerFieldsLineUp)
         { "Share",
             [] { return kit::ComposeViewController::composeViewControllerForServiceType(kit::ServiceTypeTwitter); },
             { "cancelButton", "postButton" } },
-        { "Store", [] { return std::make_shared<kit::StoreProductViewController>(); }, { "doneButton" } },
+        { "Store",
+            [] {
+                auto store = std::make_shared<kit::StoreProductViewController>();
+                store->loadProductWithParameters({ { kit::StoreProductParameterITunesItemIdentifier, "123456789" } },
+                    nullptr);
+                return store;
+            },
+            { "doneButton", "openButton" } },
     };
     for (const Case& c : cases) {
         QWidget* sheet = present(c.make());
