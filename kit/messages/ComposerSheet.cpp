@@ -88,18 +88,23 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
     }
     column->addLayout(bar);
 
-    // The fields line up in one column beside their labels, whatever the labels' widths.
+    // The fields line up in one column beside their labels, whatever the labels' widths. As on the platform's
+    // composers, a row is its grey label and a frameless field over one hairline that runs the sheet's width.
     auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
+    const QString hairline = QStringLiteral("border: none; border-bottom: 1px solid #c8c7cc; padding: 6px 4px;");
     int row = 0;
     for (auto& description : fields) {
         auto* label = new QLabel(qt::toQString(description.label), sheet.root);
         label->setObjectName(qt::toQString(description.objectName + "Label"));
         label->setTextFormat(Qt::PlainText);
+        label->setStyleSheet(QStringLiteral("QLabel { %1 color: #8e8e93; }").arg(hairline));
         grid->addWidget(label, row, 0);
         auto* field = new QLineEdit(sheet.root);
         field->setObjectName(qt::toQString(description.objectName));
+        field->setFrame(false);
+        field->setStyleSheet(QStringLiteral("QLineEdit { %1 background: transparent; }").arg(hairline));
         setFieldText(field, description.text);
         auto changed = std::move(description.changed);
         QObject::connect(field, &QLineEdit::textChanged, field, [field, changed](const QString& text) {
@@ -123,6 +128,7 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
 
     sheet.body = new QPlainTextEdit(sheet.root);
     sheet.body->setObjectName(QStringLiteral("bodyField"));
+    sheet.body->setFrameShape(QFrame::NoFrame);
     setBodyText(sheet.body, bodyText);
     QPlainTextEdit* body = sheet.body;
     QObject::connect(body, &QPlainTextEdit::textChanged, body, [body, bodyChanged] {

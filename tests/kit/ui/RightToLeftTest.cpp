@@ -177,8 +177,8 @@ TEST_F(RightToLeftTest, KitsSheetsMirrorTheirBars)
     }
 }
 
-// Each sheet's buttons draw in the system blue, as the platform's do, and a composer's fields line up in one
-// column beside their labels, whatever the labels' widths.
+// Each sheet's buttons draw in the system blue, as the platform's do, and a composer's frameless fields line up
+// in one column beside their labels, whatever the labels' widths.
 TEST_F(RightToLeftTest, SheetButtonsDrawInTheTintAndComposerFieldsLineUp)
 {
     struct Case {
@@ -228,6 +228,8 @@ TEST_F(RightToLeftTest, SheetButtonsDrawInTheTintAndComposerFieldsLineUp)
             QRect first(fields.front()->mapTo(sheet, QPoint(0, 0)), fields.front()->size());
             EXPECT_EQ(placed.left(), first.left()) << c.name << " " << field->objectName().toStdString();
             EXPECT_EQ(placed.right(), first.right()) << c.name << " " << field->objectName().toStdString();
+            // A frameless field over a hairline, not a desktop text box.
+            EXPECT_FALSE(field->hasFrame()) << c.name << " " << field->objectName().toStdString();
         }
         window.reset();
     }
