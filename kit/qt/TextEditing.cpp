@@ -1,6 +1,7 @@
 #include "kit/qt/TextEditing.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
@@ -26,14 +27,19 @@ void followTextDirection(QWidget* editor, const QString& text)
         : text.isRightToLeft()                                ? Qt::RightToLeft
                                                               : Qt::LeftToRight;
     editor->setLayoutDirection(direction);
+    // Alignments are given with absolute sides: the editors turn a leading alignment round by their text's own
+    // direction, and text with no strong character (a phone number) would then start at the left.
+    Qt::Alignment alignment = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setAlignment(alignment | Qt::AlignVCenter);
+        return;
+    }
     auto* plain = qobject_cast<QPlainTextEdit*>(editor);
     if (!plain)
         return;
-    // A plain-text document keeps one option for all its paragraphs; its alignment is given with absolute
-    // sides, since a left alignment is not turned round by the paragraphs' direction here.
+    // A plain-text document keeps one option for all its paragraphs.
     QTextDocument* document = plain->document();
     QTextOption option = document->defaultTextOption();
-    Qt::Alignment alignment = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     if (option.textDirection() == direction && option.alignment() == alignment)
         return;
     option.setTextDirection(direction);

@@ -120,6 +120,13 @@ TEST_F(RightToLeftTest, ARightToLeftParagraphStartsAtTheRightInEveryEditorAndShe
                 message->setBody(kurdishParagraph);
                 return test.present(message)->findChild<QPlainTextEdit*>(QStringLiteral("bodyField"))->viewport();
             } },
+        // Digits have no direction of their own, so they follow the layout's: a number starts at the right too.
+        { "MessageRecipientNumber",
+            [](RightToLeftTest& test) -> QWidget* {
+                auto message = std::make_shared<kit::MessageComposeViewController>();
+                message->setRecipients({ "07501234567" });
+                return test.present(message)->findChild<QLineEdit*>(QStringLiteral("toField"));
+            } },
         { "SharePost",
             [](RightToLeftTest& test) -> QWidget* {
                 auto sheet = kit::ComposeViewController::composeViewControllerForServiceType(kit::ServiceTypeTwitter);
