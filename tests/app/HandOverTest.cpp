@@ -11,7 +11,7 @@
 #include "kit/ui/SplitViewController.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/Window.h"
-#include "tests/app/LaunchFixture.h"
+#include "tests/app/UserPathFixture.h"
 #include "tests/support/LinkCapture.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -23,17 +23,18 @@
 
 namespace {
 
-class HandOverTest : public testing_support::LaunchFixture,
+class HandOverTest : public testing_support::UserPathFixture,
                      public testing::WithParamInterface<kit::UserInterfaceIdiom> {
 protected:
-    // Starts the app and opens the home screen from the term list's bar button.
+    // Starts the app and opens the home screen with a click on the term list's bar button.
     HomeViewController* openHome()
     {
         launch(GetParam());
         auto* stack = dynamic_cast<kit::NavigationController*>(split()->viewControllers().front().get());
         if (!stack)
             return nullptr;
-        stack->topViewController()->navigationItem().leftBarButtonItem()->tap();
+        EXPECT_TRUE(
+            clickButton(stack->topViewController()->navigationItem().leftBarButtonItem()->title().value_or("")));
         return dynamic_cast<HomeViewController*>(stack->topViewController());
     }
     static std::shared_ptr<kit::BarButtonItem> item(kit::ViewController& screen, const std::string& title)
@@ -82,10 +83,10 @@ TEST_P(HandOverTest, ASharePostThatNoBrowserTakesKeepsTheSheetUpAndSaysSo)
     ASSERT_NE(home, nullptr);
     auto share = item(*home, "\u2934");
     ASSERT_NE(share, nullptr);
-    share->tap();
+    ASSERT_TRUE(clickButton(share->title().value_or("")));
     auto* menu = dynamic_cast<kit::AlertController*>(home->presentedViewController());
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(menu->tapActionWithTitle(homeTexts::twitterTitle));
+    ASSERT_TRUE(clickButton(homeTexts::twitterTitle, menu->view()));
     auto* sheet = dynamic_cast<kit::ComposeViewController*>(home->presentedViewController());
     ASSERT_NE(sheet, nullptr);
     QPushButton* post = button(*sheet, QStringLiteral("postButton"));
@@ -114,15 +115,15 @@ TEST_P(HandOverTest, AStorePageThatNoBrowserTakesSaysSo)
     ASSERT_NE(home, nullptr);
     auto help = item(*home, "?");
     ASSERT_NE(help, nullptr);
-    help->tap();
+    ASSERT_TRUE(clickButton(help->title().value_or("")));
     auto* helpStack = dynamic_cast<kit::NavigationController*>(home->presentedViewController());
     ASSERT_NE(helpStack, nullptr);
     auto* helpScreen = dynamic_cast<HelpViewController*>(helpStack->topViewController());
     ASSERT_NE(helpScreen, nullptr);
-    helpScreen->tableView->tapRowAtIndexPath({ 0, 0 });
+    clickRow(0, helpScreen->tableView);
     auto* alert = dynamic_cast<kit::AlertController*>(helpScreen->presentedViewController());
     ASSERT_NE(alert, nullptr);
-    ASSERT_TRUE(alert->tapActionWithTitle(helpTexts::dizuvarTitle));
+    ASSERT_TRUE(clickButton(helpTexts::dizuvarTitle, alert->view()));
     auto* page = dynamic_cast<kit::StoreProductViewController*>(helpScreen->presentedViewController());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testing_support::pumpUntil([&] { return page->isLoaded(); }));
