@@ -12,8 +12,6 @@
 namespace kit {
 namespace {
 
-constexpr const char* preferredLanguagesKey = "AppleLanguages";
-
 // "ar", "ar-IQ" and "ar_IQ" are Arabic; the language is the part before the region.
 std::string languageOf(const std::string& tag)
 {

@@ -10,6 +10,9 @@ namespace kit {
 // languages, the "AppleLanguages" list of the user defaults, as the platform's own texts do: the first entry
 // whose language kit has ("ar", or "en", with or without a region) decides; anything else is English.
 
+// The user defaults' key of the preferred-language list.
+inline constexpr const char* preferredLanguagesKey = "AppleLanguages";
+
 // The language kit draws its texts in for a preferred-language list: "ar" or "en".
 std::string localizationForPreferredLanguages(const PlistValue* preferredLanguages);
 

@@ -16,8 +16,6 @@ namespace kit {
 namespace {
 
 constexpr const char* fallbackIdentifier = "org.ruverezu.Ruverezu";
-// kit's own texts follow this list as soon as it changes.
-constexpr const char* preferredLanguagesKey = "AppleLanguages";
 
 // The user's config folder, as the XDG base-directory rules name it.
 std::string configFolder()
@@ -133,6 +131,7 @@ void UserDefaults::setObject(PlistValue value, const std::string& key)
 {
     m_values.insert_or_assign(key, std::move(value));
     save();
+    // kit's own texts follow the preferred languages as soon as they change.
     if (key == preferredLanguagesKey)
         applyPreferredLanguages();
 }
