@@ -75,20 +75,8 @@ TEST_F(PhonePictureFixture, SetsUpItsBarPictureAndHiddenBannerWhenItsViewLoads)
     EXPECT_EQ(screen->nav->topItem()->title(), "atom - " + atomKurdi);
     EXPECT_EQ(screen->nav->titleText(), "atom - " + atomKurdi);
 
-    kit::MainQueue::main().runPending(); // the web view lets the load through on a later turn
-    ASSERT_TRUE(screen->webView->request());
-    EXPECT_EQ(screen->webView->request()->url().absoluteString(), server.url("/atom.png"));
-    EXPECT_EQ(screen->webView->request()->timeoutInterval(), 60);
-    EXPECT_EQ(screen->webView->request()->cachePolicy(), kit::URLRequest::CachePolicy::UseProtocolCachePolicy);
-    EXPECT_EQ(screen->webView->delegate(), screen.get());
-    EXPECT_TRUE(screen->activirtIndicator->hidesWhenStopped());
-
-    // The banner is set up and loaded once, then hidden.
-    EXPECT_EQ(screen->adBannerView->loadCount(), 1);
-    EXPECT_EQ(screen->adBannerView->adUnitID(), settings::bannerAdUnitID);
-    EXPECT_EQ(screen->adBannerView->rootViewController(), screen.get());
-    EXPECT_EQ(screen->adBannerView->delegate(), screen.get());
-    EXPECT_EQ(screen->adBannerView->lastRequest()->testDevices(), (std::vector<std::string> { "" }));
+    ASSERT_NO_FATAL_FAILURE(expectPictureLoadAndBannerSetUp(*screen));
+    // The banner stays hidden on the phone, before and after its ad arrives.
     EXPECT_TRUE(screen->adBannerView->isHidden());
     EXPECT_TRUE(testing_support::pumpUntil([&] { return screen->adBannerView->hasAd(); }));
     EXPECT_TRUE(screen->adBannerView->isHidden());

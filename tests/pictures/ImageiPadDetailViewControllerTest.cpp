@@ -94,19 +94,7 @@ TEST_F(PadPictureFixture, SetsUpItsTitlePictureAndVisibleBannerWhenItsViewLoads)
     EXPECT_EQ(screen->navItem, &screen->navigationItem());
     EXPECT_EQ(screen->navItem->title(), atomKurdi + " - atom");
 
-    kit::MainQueue::main().runPending(); // the web view lets the load through on a later turn
-    ASSERT_TRUE(screen->webView->request());
-    EXPECT_EQ(screen->webView->request()->url().absoluteString(), server.url("/atom.png"));
-    EXPECT_EQ(screen->webView->request()->timeoutInterval(), 60);
-    EXPECT_EQ(screen->webView->request()->cachePolicy(), kit::URLRequest::CachePolicy::UseProtocolCachePolicy);
-    EXPECT_EQ(screen->webView->delegate(), screen.get());
-    EXPECT_TRUE(screen->activirtIndicator->hidesWhenStopped());
-
-    EXPECT_EQ(screen->adBannerView->loadCount(), 1);
-    EXPECT_EQ(screen->adBannerView->adUnitID(), settings::bannerAdUnitID);
-    EXPECT_EQ(screen->adBannerView->rootViewController(), screen.get());
-    EXPECT_EQ(screen->adBannerView->delegate(), screen.get());
-    EXPECT_EQ(screen->adBannerView->lastRequest()->testDevices(), (std::vector<std::string> { "" }));
+    ASSERT_NO_FATAL_FAILURE(expectPictureLoadAndBannerSetUp(*screen));
     ASSERT_TRUE(testing_support::pumpUntil([&] { return screen->adBannerView->hasAd(); }));
     EXPECT_FALSE(screen->adBannerView->isHidden());
     EXPECT_EQ(adapter->interstitialRequests, 0); // no interstitial on the tablet

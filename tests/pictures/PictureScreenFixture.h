@@ -3,12 +3,18 @@
 // The fixture that the tests of both picture screens share: the idiom, the ad adapter, the shipped storyboard, a
 // local server with the picture and a presenting screen in a window of the idiom's size. A new screen of the
 // scene gets the three texts handed over and is presented full screen, as its segue does.
+#include "common/Settings.h"
 #include "kit/ads/AdAdapter.h"
+#include "kit/ads/AdRequest.h"
+#include "kit/ads/BannerView.h"
+#include "kit/dispatch/MainQueue.h"
 #include "kit/network/NetworkReachability.h"
+#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Geometry.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/ViewController.h"
+#include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
@@ -66,6 +72,26 @@ protected:
         EXPECT_FALSE(screen->isViewLoaded());
         presenter->presentViewController(screen, true);
         return screen;
+    }
+
+    // What both picture screens set up once they are on screen: the web view, their delegate, loads the picture
+    // as the platform lets it through on a later turn, the indicator hides when stopped, and the banner is set
+    // up and loaded once.
+    void expectPictureLoadAndBannerSetUp(Screen& screen)
+    {
+        kit::MainQueue::main().runPending();
+        ASSERT_TRUE(screen.webView->request());
+        EXPECT_EQ(screen.webView->request()->url().absoluteString(), server.url("/atom.png"));
+        EXPECT_EQ(screen.webView->request()->timeoutInterval(), 60);
+        EXPECT_EQ(screen.webView->request()->cachePolicy(), kit::URLRequest::CachePolicy::UseProtocolCachePolicy);
+        EXPECT_EQ(screen.webView->delegate(), &screen);
+        EXPECT_TRUE(screen.activirtIndicator->hidesWhenStopped());
+
+        EXPECT_EQ(screen.adBannerView->loadCount(), 1);
+        EXPECT_EQ(screen.adBannerView->adUnitID(), settings::bannerAdUnitID);
+        EXPECT_EQ(screen.adBannerView->rootViewController(), &screen);
+        EXPECT_EQ(screen.adBannerView->delegate(), &screen);
+        EXPECT_EQ(screen.adBannerView->lastRequest()->testDevices(), (std::vector<std::string> { "" }));
     }
 
     std::shared_ptr<Adapter> adapter = std::make_shared<Adapter>();
