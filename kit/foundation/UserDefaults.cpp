@@ -90,16 +90,13 @@ void UserDefaults::keepAside(const std::string& problem)
         file = m_path;
     for (int number = 1; number <= 1000; ++number) {
         std::string aside = file.string() + ".damaged-" + std::to_string(number);
-        switch (placeUnderName(file.string(), aside)) {
-        case Placed::Done:
+        Placed placed = placeUnderName(file.string(), aside);
+        if (placed == Placed::Done) {
             NSLog("UserDefaults: " + problem + "; moved aside to " + aside + "; starting with empty defaults");
             return;
-        case Placed::NameTaken:
-            continue;
-        case Placed::Failed:
-            break;
         }
-        break;
+        if (placed == Placed::Failed)
+            break;
     }
     m_keepFile = true;
     NSLog("UserDefaults: " + problem + "; it cannot be moved aside, so it is kept and changes stay in memory only");
