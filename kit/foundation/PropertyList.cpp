@@ -248,38 +248,32 @@ bool readFile(const std::string& path, std::string& bytes, std::string& reason)
         reason = "cannot open " + path + ": " + systemError(errno);
         return false;
     }
+    auto refuse = [&](std::string why) {
+        reason = std::move(why);
+        ::close(fd);
+        return false;
+    };
     struct stat info { };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        reason = path + ": not a regular file";
-        ::close(fd);
-        return false;
-    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return refuse(path + ": not a regular file");
     constexpr std::size_t limit = plist_reading::maxFileSize;
-    if (static_cast<std::uint64_t>(info.st_size) > limit) {
-        reason = path + ": larger than " + std::to_string(limit >> 20) + " MB";
-        ::close(fd);
-        return false;
-    }
+    auto refuseTooLarge = [&] { return refuse(path + ": larger than " + std::to_string(limit >> 20) + " MB"); };
+    if (static_cast<std::uint64_t>(info.st_size) > limit)
+        return refuseTooLarge();
     // One byte more than the file's size, so that the end shows without growing the buffer.
     bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t done = 0;
     for (;;) {
         if (done == bytes.size()) {
-            if (done > limit) {
-                reason = path + ": larger than " + std::to_string(limit >> 20) + " MB";
-                ::close(fd);
-                return false;
-            }
+            if (done > limit)
+                return refuseTooLarge();
             bytes.resize(bytes.size() * 2);
         }
         ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            reason = "cannot read " + path + ": " + systemError(errno);
-            ::close(fd);
-            return false;
-        }
+        if (got < 0)
+            return refuse("cannot read " + path + ": " + systemError(errno));
         if (got == 0)
             break;
         done += static_cast<std::size_t>(got);
