@@ -1,6 +1,7 @@
 // Glossary load against libplist's bare parse of the same file, for generated glossaries of 1,000, 10,000
 // and 100,000 entries in both encodings. The goal: the load stays within 1.5x of the bare parse.
 #include "bench/GeneratedText.h"
+#include "bench/TemporaryFolder.h"
 #include "bench/Verdict.h"
 
 #include "glossary/GlossaryResource.h"
@@ -11,7 +12,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -59,33 +59,21 @@ kit::PlistValue generatedGlossary(int size)
 // The generated files, written once per size and encoding into a temporary folder that goes at exit.
 class GlossaryFiles {
 public:
-    ~GlossaryFiles()
-    {
-        std::error_code ignored;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, ignored);
-    }
-
     const std::string& path(kit::PlistFormat format, int size)
     {
         auto key = std::make_pair(format, size);
         auto found = m_paths.find(key);
         if (found != m_paths.end())
             return found->second;
-        if (m_folder.empty()) {
-            std::string pattern = (std::filesystem::temp_directory_path() / "ruverezu-bench-XXXXXX").string();
-            if (!mkdtemp(pattern.data()))
-                std::abort();
-            m_folder = pattern;
-        }
-        std::string file = m_folder + "/Defs-Ku-" + std::to_string(size) + "." + encodingName(format) + ".plist";
+        std::string file
+            = m_folder.path().string() + "/Defs-Ku-" + std::to_string(size) + "." + encodingName(format) + ".plist";
         if (!kit::writePropertyListFile(generatedGlossary(size), file, format))
             std::abort();
         return m_paths.emplace(key, file).first->second;
     }
 
 private:
-    std::string m_folder;
+    bench::TemporaryFolder m_folder { "ruverezu-bench" };
     std::map<std::pair<kit::PlistFormat, int>, std::string> m_paths;
 };
 

@@ -13,6 +13,7 @@
 // outweighs both scans).
 #include "bench/BenchApplication.h"
 #include "bench/GeneratedText.h"
+#include "bench/TemporaryFolder.h"
 #include "bench/Verdict.h"
 
 #include "glossary/MasterTableViewController.h"
@@ -63,31 +64,11 @@ const SearchKind kinds[] = {
     { "MarkAlone", "\u064e" },                 // a fatha
 };
 
-// A temporary folder that goes at exit.
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "ruverezu-search-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 // A copy of the app bundle whose glossary has `size` generated entries.
 std::string bundleWithGlossary(long size)
 {
-    static TemporaryFolder folder;
+    // A temporary folder that goes at exit.
+    static bench::TemporaryFolder folder("ruverezu-search-bench");
     static const std::string shipped = kit::Bundle::mainBundle().resourcePath();
     const fs::path bundle = folder.path() / std::string("bundle-").append(std::to_string(size));
     fs::copy(shipped, bundle, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
