@@ -30,13 +30,18 @@ T readAt(std::span<const std::uint8_t> bytes, std::size_t offset = 0)
     return value;
 }
 
-template<typename T>
-void appendBytes(std::vector<std::uint8_t>& out, const T& value)
+void appendBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t size)
 {
     // resize and copy rather than insert: GCC 12 misreads an insert into an empty vector when optimising.
     std::size_t at = out.size();
-    out.resize(at + sizeof(T));
-    std::memcpy(out.data() + at, &value, sizeof(T));
+    out.resize(at + size);
+    std::memcpy(out.data() + at, data, size);
+}
+
+template<typename T>
+void appendBytes(std::vector<std::uint8_t>& out, const T& value)
+{
+    appendBytes(out, &value, sizeof(T));
 }
 
 // Walks the netlink messages of one datagram. The visitor gets each message's header and payload and
@@ -382,18 +387,14 @@ std::vector<std::uint8_t> routeRequest(const Destination& destination, std::uint
     std::size_t length = NLMSG_ALIGN(NLMSG_LENGTH(sizeof(rtmsg))) + RTA_SPACE(addressLength);
     header.nlmsg_len = static_cast<std::uint32_t>(length);
 
-    // The whole request is sized first and filled in place.
-    std::vector<std::uint8_t> request(length, 0);
-    std::size_t at = 0;
-    auto place = [&](const void* data, std::size_t size) {
-        std::memcpy(request.data() + at, data, size);
-        at += size;
-    };
-    place(&header, sizeof header);
-    place(&route, sizeof route);
-    at = NLMSG_ALIGN(at);
-    place(&attribute, sizeof attribute);
-    place(destination.address.data(), addressLength);
+    std::vector<std::uint8_t> request;
+    request.reserve(length);
+    appendBytes(request, header);
+    appendBytes(request, route);
+    request.resize(NLMSG_ALIGN(request.size()), 0);
+    appendBytes(request, attribute);
+    appendBytes(request, destination.address.data(), addressLength);
+    request.resize(length, 0);
     return request;
 }
 

@@ -9,10 +9,18 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kit::qt {
+
+// Encoded bytes as a QByteArray that reads them in place, without a copy; it must not outlive them.
+inline QByteArray bytesInPlace(const std::vector<std::uint8_t>& bytes)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
 
 // What a picture's header tells: its format's name ("png", "jpeg", "gif", "webp", "bmp", "tiff", "ico" or
 // "svg") and its size in pixels. An SVG keeps the document that is drawn: the served one without references to

@@ -118,15 +118,14 @@ class DragToScroll final : public QObject {
 public:
     explicit DragToScroll(QAbstractScrollArea* area)
         : QObject(area)
-        , m_area(area)
         , m_viewport(area->viewport())
     {
         m_clock.start();
     }
 
 protected:
-    // Only the viewport's mouse events are looked at: the area itself may be half destroyed while its
-    // viewport still gets other events.
+    // Only the viewport's mouse events are looked at, and only the viewport is used: the area itself may be
+    // half destroyed while its viewport still gets other events.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
@@ -144,9 +143,8 @@ protected:
 private:
     bool mouse(QMouseEvent* event)
     {
-        QWidget* viewport = m_area->viewport();
-        QScroller* scroller = QScroller::scroller(viewport);
-        QPointF position = viewport->mapFromGlobal(event->globalPosition());
+        QScroller* scroller = QScroller::scroller(m_viewport);
+        QPointF position = m_viewport->mapFromGlobal(event->globalPosition());
         if (event->type() == QEvent::MouseButtonPress) {
             if (event->button() != Qt::LeftButton)
                 return false;
@@ -178,10 +176,10 @@ private:
     void cancelPress(QMouseEvent* event)
     {
         QPointF outside(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
-        QMouseEvent release(QEvent::MouseButtonRelease, outside, m_area->viewport()->mapToGlobal(outside),
-            Qt::LeftButton, Qt::NoButton, event->modifiers());
+        QMouseEvent release(QEvent::MouseButtonRelease, outside, m_viewport->mapToGlobal(outside), Qt::LeftButton,
+            Qt::NoButton, event->modifiers());
         m_cancelling = true;
-        QCoreApplication::sendEvent(m_area->viewport(), &release);
+        QCoreApplication::sendEvent(m_viewport, &release);
         m_cancelling = false;
     }
 
@@ -194,8 +192,7 @@ private:
         return m_lastTimestamp;
     }
 
-    QAbstractScrollArea* m_area;
-    QObject* m_viewport;
+    QWidget* m_viewport;
     QElapsedTimer m_clock;
     qint64 m_lastTimestamp = 0;
     bool m_tracking = false;

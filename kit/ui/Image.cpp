@@ -26,8 +26,7 @@ std::shared_ptr<Image> Image::imageWithData(const std::vector<std::uint8_t>& dat
 std::shared_ptr<Image> Image::imageWithData(std::vector<std::uint8_t>&& data)
 {
     // The header is read in place.
-    auto header = qt::readPictureHeader(QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
-        static_cast<qsizetype>(data.size())));
+    auto header = qt::readPictureHeader(qt::bytesInPlace(data));
     if (!header)
         return nullptr;
     auto impl = std::make_unique<Impl>();

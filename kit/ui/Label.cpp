@@ -127,8 +127,8 @@ void Label::refresh()
             while (size > smallest && metrics(size).horizontalAdvance(text) > width)
                 size = std::max(smallest, size - 0.5);
         }
-        if (metrics(size).horizontalAdvance(text) > width)
-            text = truncatedAtTheEnd(text, metrics(size), width);
+        if (QFontMetricsF shown = metrics(size); shown.horizontalAdvance(text) > width)
+            text = truncatedAtTheEnd(text, shown, width);
     }
     m_displayedPointSize = size;
     label->setText(text);

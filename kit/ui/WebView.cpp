@@ -156,7 +156,7 @@ using Body = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 QByteArray bytesOf(const Body& body)
 {
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(body->data()), static_cast<qsizetype>(body->size()));
+    return qt::bytesInPlace(*body);
 }
 
 // The scroll view's widget: it draws a picture on white at the scroll view's zoom and offset, or holds the
