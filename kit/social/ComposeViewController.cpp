@@ -1,5 +1,6 @@
 #include "kit/social/ComposeViewController.h"
 
+#include "kit/messages/MessageLinks.h"
 #include "kit/qt/BarButtonStyle.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/LinkHandOver.h"
@@ -36,12 +37,6 @@ bool isKnownService(const std::string& serviceType)
 QString serviceName(const std::string& serviceType)
 {
     return serviceType == ServiceTypeTwitter ? QStringLiteral("Twitter") : QStringLiteral("Facebook");
-}
-
-// Unreserved characters stay; everything else, "&", "=", "+", "#" and line breaks included, is escaped.
-QString encoded(const std::string& value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(qt::toQString(value)));
 }
 
 } // namespace
@@ -253,17 +248,16 @@ void ComposeViewController::viewDidLayoutSubviews()
 
 std::string socialSharePageLink(const std::string& serviceType, const std::string& text, const std::optional<URL>& url)
 {
-    QString link;
-    if (serviceType == ServiceTypeFacebook) {
-        link = QStringLiteral("https://www.facebook.com/sharer/sharer.php?quote=") + encoded(text);
-        if (url)
-            link += QStringLiteral("&u=") + encoded(url->absoluteString());
-    } else {
-        link = QStringLiteral("https://twitter.com/intent/tweet?text=") + encoded(text);
-        if (url)
-            link += QStringLiteral("&url=") + encoded(url->absoluteString());
+    // Each value keeps only its unreserved characters; "&", "=", "+", "#" and line breaks are escaped.
+    bool facebook = serviceType == ServiceTypeFacebook;
+    std::string link
+        = facebook ? "https://www.facebook.com/sharer/sharer.php?quote=" : "https://twitter.com/intent/tweet?text=";
+    link += compose::encodeField(text);
+    if (url) {
+        link += facebook ? "&u=" : "&url=";
+        link += compose::encodeField(url->absoluteString());
     }
-    return qt::toStdString(link);
+    return link;
 }
 
 } // namespace kit
