@@ -1,5 +1,6 @@
 #include "kit/social/ComposeViewController.h"
 
+#include "kit/messages/ComposerSheet.h"
 #include "kit/messages/MessageLinks.h"
 #include "kit/qt/BarButtonStyle.h"
 #include "kit/qt/Convert.h"
@@ -43,13 +44,7 @@ QString serviceName(const std::string& serviceType)
 
 struct ComposeViewController::Impl {
     // Tells why the last Post did not go; hidden while there is nothing to tell.
-    void showFailure()
-    {
-        if (!failure)
-            return;
-        failure->setText(qt::toQString(failureText));
-        failure->setVisible(!failureText.empty());
-    }
+    void showFailure() { compose::showLine(failure, failureText); }
 
     QFrame* box = nullptr;
     QPlainTextEdit* editor = nullptr;
@@ -207,12 +202,8 @@ void ComposeViewController::loadView()
     m_impl->link->setLayoutDirection(Qt::LeftToRight);
     column->addWidget(m_impl->link);
 
-    m_impl->failure = new QLabel(m_impl->box);
-    m_impl->failure->setObjectName(QStringLiteral("handOverFailure"));
-    m_impl->failure->setTextFormat(Qt::PlainText);
-    m_impl->failure->setWordWrap(true);
+    m_impl->failure = compose::problemLine(m_impl->box, "handOverFailure");
     m_impl->failure->setFont(qt::toQFont(*Font::systemFontOfSize(13)));
-    m_impl->failure->setStyleSheet(QStringLiteral("color: #ff3b30;"));
     column->addWidget(m_impl->failure);
     m_impl->showFailure();
 
