@@ -118,12 +118,7 @@ Sheet buildSheet(QWidget* parent, const std::string& title, const ButtonDescript
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
 
-    sheet.problem = new QLabel(sheet.root);
-    sheet.problem->setObjectName(QStringLiteral("problemLabel"));
-    sheet.problem->setTextFormat(Qt::PlainText);
-    sheet.problem->setWordWrap(true);
-    sheet.problem->setStyleSheet(QStringLiteral("color: %1;").arg(problemColor().name()));
-    sheet.problem->hide();
+    sheet.problem = problemLine(sheet.root, "problemLabel");
     column->addWidget(sheet.problem);
 
     sheet.body = new QPlainTextEdit(sheet.root);
@@ -160,10 +155,26 @@ void markInvalid(QLineEdit* field, bool invalid)
 
 void showProblem(const Sheet& sheet, const std::string& text)
 {
-    if (!sheet.problem)
+    showLine(sheet.problem, text);
+}
+
+QLabel* problemLine(QWidget* parent, const char* objectName)
+{
+    auto* line = new QLabel(parent);
+    line->setObjectName(QString::fromLatin1(objectName));
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(problemColor().name()));
+    line->hide();
+    return line;
+}
+
+void showLine(QLabel* line, const std::string& text)
+{
+    if (!line)
         return;
-    sheet.problem->setText(qt::toQString(text));
-    sheet.problem->setVisible(!text.empty());
+    line->setText(qt::toQString(text));
+    line->setVisible(!text.empty());
 }
 
 void setFieldText(QLineEdit* field, const std::string& text)

@@ -53,6 +53,11 @@ void fillView(QWidget* rootWidget, const Sheet& sheet);
 // problem's line, or hides it when the text is empty.
 void markInvalid(QLineEdit* field, bool invalid);
 void showProblem(const Sheet& sheet, const std::string& text);
+// A line, in the platform's system red, that tells why something cannot go: plain text, wrapped, hidden until
+// it has a text. Kit's other sheets (the social composer, the store's page) use it as well.
+QLabel* problemLine(QWidget* parent, const char* objectName);
+// Shows the line with the text, or hides it when the text is empty.
+void showLine(QLabel* line, const std::string& text);
 // Puts text into a field or the body without reporting it as the user's edit.
 void setFieldText(QLineEdit* field, const std::string& text);
 void setBodyText(QPlainTextEdit* body, const std::string& text);

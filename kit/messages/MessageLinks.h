@@ -23,8 +23,8 @@ std::string bodyText(std::string_view text);
 std::string joined(const std::vector<std::string>& parts, std::string_view separator,
     const std::function<std::string(const std::string&)>& each);
 
-// Percent-encodes one value of a mailto: or sms: link: everything but the unreserved characters and those
-// in `keep` is encoded, so no value can end itself, start another or add a recipient.
+// Percent-encodes one value of a link (mailto:, sms:, a web share page): everything but the unreserved characters and
+// those in `keep` is encoded, so no value can end itself, start another or add a recipient.
 std::string encodeField(std::string_view text, std::string_view keep = {});
 
 // One e-mail address, as a mailto: link names a recipient (RFC 6068's addr-spec): a local part and a

@@ -1,5 +1,7 @@
 #include "kit/social/ComposeViewController.h"
 
+#include "kit/messages/ComposerSheet.h"
+#include "kit/messages/MessageLinks.h"
 #include "kit/qt/BarButtonStyle.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/LinkHandOver.h"
@@ -38,23 +40,11 @@ QString serviceName(const std::string& serviceType)
     return serviceType == ServiceTypeTwitter ? QStringLiteral("Twitter") : QStringLiteral("Facebook");
 }
 
-// Unreserved characters stay; everything else, "&", "=", "+", "#" and line breaks included, is escaped.
-QString encoded(const std::string& value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(qt::toQString(value)));
-}
-
 } // namespace
 
 struct ComposeViewController::Impl {
     // Tells why the last Post did not go; hidden while there is nothing to tell.
-    void showFailure()
-    {
-        if (!failure)
-            return;
-        failure->setText(qt::toQString(failureText));
-        failure->setVisible(!failureText.empty());
-    }
+    void showFailure() { compose::showLine(failure, failureText); }
 
     QFrame* box = nullptr;
     QPlainTextEdit* editor = nullptr;
@@ -212,12 +202,8 @@ void ComposeViewController::loadView()
     m_impl->link->setLayoutDirection(Qt::LeftToRight);
     column->addWidget(m_impl->link);
 
-    m_impl->failure = new QLabel(m_impl->box);
-    m_impl->failure->setObjectName(QStringLiteral("handOverFailure"));
-    m_impl->failure->setTextFormat(Qt::PlainText);
-    m_impl->failure->setWordWrap(true);
+    m_impl->failure = compose::problemLine(m_impl->box, "handOverFailure");
     m_impl->failure->setFont(qt::toQFont(*Font::systemFontOfSize(13)));
-    m_impl->failure->setStyleSheet(QStringLiteral("color: #ff3b30;"));
     column->addWidget(m_impl->failure);
     m_impl->showFailure();
 
@@ -253,17 +239,16 @@ void ComposeViewController::viewDidLayoutSubviews()
 
 std::string socialSharePageLink(const std::string& serviceType, const std::string& text, const std::optional<URL>& url)
 {
-    QString link;
-    if (serviceType == ServiceTypeFacebook) {
-        link = QStringLiteral("https://www.facebook.com/sharer/sharer.php?quote=") + encoded(text);
-        if (url)
-            link += QStringLiteral("&u=") + encoded(url->absoluteString());
-    } else {
-        link = QStringLiteral("https://twitter.com/intent/tweet?text=") + encoded(text);
-        if (url)
-            link += QStringLiteral("&url=") + encoded(url->absoluteString());
+    // Each value keeps only its unreserved characters; "&", "=", "+", "#" and line breaks are escaped.
+    bool facebook = serviceType == ServiceTypeFacebook;
+    std::string link
+        = facebook ? "https://www.facebook.com/sharer/sharer.php?quote=" : "https://twitter.com/intent/tweet?text=";
+    link += compose::encodeField(text);
+    if (url) {
+        link += facebook ? "&u=" : "&url=";
+        link += compose::encodeField(url->absoluteString());
     }
-    return qt::toStdString(link);
+    return link;
 }
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #include "kit/store/StoreProductViewController.h"
 
 #include "kit/dispatch/MainQueue.h"
+#include "kit/messages/ComposerSheet.h"
 #include "kit/qt/BarButtonStyle.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/LinkHandOver.h"
@@ -139,12 +140,8 @@ void StoreProductViewController::loadView()
                        "QPushButton:disabled { color: #b4b4b4; border-color: #d2d2d2; }")
             .arg(qt::toQColor(Color::systemBlueColor()).name(), QStringLiteral("rgba(0, 122, 255, 40)")));
     column->addWidget(m_impl->open);
-    m_impl->failure = new QLabel(page);
-    m_impl->failure->setObjectName(QStringLiteral("handOverFailure"));
-    m_impl->failure->setTextFormat(Qt::PlainText);
+    m_impl->failure = compose::problemLine(page, "handOverFailure");
     m_impl->failure->setAlignment(Qt::AlignCenter);
-    m_impl->failure->setWordWrap(true);
-    m_impl->failure->setStyleSheet(QStringLiteral("color: #ff3b30;"));
     column->addWidget(m_impl->failure);
     column->addStretch(1);
     // The page follows the app's layout direction: in a right-to-left app Done sits at the left and the texts
@@ -175,8 +172,7 @@ void StoreProductViewController::refresh()
         text = QCoreApplication::translate("kit", "Cannot connect to the App Store.");
     m_impl->item->setText(text);
     m_impl->open->setEnabled(m_loaded);
-    m_impl->failure->setText(qt::toQString(m_impl->failureText));
-    m_impl->failure->setVisible(!m_impl->failureText.empty());
+    compose::showLine(m_impl->failure, m_impl->failureText);
 }
 
 } // namespace kit
