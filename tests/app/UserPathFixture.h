@@ -8,6 +8,7 @@
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/PropertyList.h"
 #include "kit/ui/ActivityIndicatorView.h"
+#include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/SplitViewController.h"
@@ -74,6 +75,16 @@ protected:
         return clickButton(QString::fromUtf8(name), inside);
     }
 
+    // The screen's right bar item with that title; none when it has no such item.
+    static std::shared_ptr<kit::BarButtonItem> rightItem(kit::ViewController& screen, const std::string& title)
+    {
+        for (const auto& candidate : screen.navigationItem().rightBarButtonItems()) {
+            if (candidate->title() == title)
+                return candidate;
+        }
+        return nullptr;
+    }
+
     // A click on the back button of a navigation controller's bar; false when it shows none.
     bool clickBack(kit::NavigationController& stack)
     {
@@ -131,11 +142,11 @@ protected:
         EXPECT_TRUE(indicator->isHidden());
     }
 
-    // Draws the window as it is now into the screenshots folder.
-    void snapshot(const std::string& name)
+    // Draws the window as it is now into the screenshots folder, its file name the stem and then the name.
+    void snapshot(const std::string& name, const std::string& stem = "tour-")
     {
         pumpEvents();
-        EXPECT_TRUE(delegate()->window->snapshotToFile(screenshotDir() + "/tour-" + name + ".png")) << name;
+        EXPECT_TRUE(delegate()->window->snapshotToFile(screenshotDir() + "/" + stem + name + ".png")) << name;
     }
 
     LocalHttpServer server;
