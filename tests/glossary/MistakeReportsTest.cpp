@@ -15,6 +15,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Window.h"
+#include "tests/glossary/DetailScreenFixture.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -38,22 +39,12 @@ const std::string english = "atom";
 const std::string prefix = mistakeReports::reportPrefix;
 const std::string tail = mistakeReports::messageTail;
 
-class MistakeReportsFixture : public testing::Test {
+class MistakeReportsFixture : public testing_support::DetailScreenFixture {
 protected:
-    void SetUp() override
-    {
-        auto loaded = kit::Storyboard::storyboardWithName("Main");
-        ASSERT_TRUE(loaded.storyboard) << loaded.error;
-        storyboard = loaded.storyboard;
-        server.serve("/atom.png", { 200, "image/png", testing_support::samplePng(80, 60), {}, false });
-    }
-    void TearDown() override { kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Pad); }
-
     // A definition screen on its navigation controller, as the storyboard makes it, shown in a window.
     DetailViewController* showDetail(std::optional<DefKu> entry)
     {
-        stack = std::dynamic_pointer_cast<kit::NavigationController>(
-            storyboard->instantiateViewControllerWithIdentifier("detailNavigation"));
+        stack = makeStack();
         auto* detail = dynamic_cast<DetailViewController*>(stack->topViewController());
         if (entry)
             detail->setDefDetail(std::move(entry));
@@ -85,10 +76,7 @@ protected:
         return dynamic_cast<kit::MessageComposeViewController*>(detail->presentedViewController());
     }
 
-    std::shared_ptr<kit::Storyboard> storyboard;
-    testing_support::LocalHttpServer server;
     std::shared_ptr<kit::NavigationController> stack;
-    std::unique_ptr<kit::Window> window;
 };
 
 TEST_F(MistakeReportsFixture, TheAlertOffersTheChannelOfTheDeviceFamily)
