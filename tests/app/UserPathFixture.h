@@ -17,6 +17,7 @@
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
 #include "tests/app/LaunchFixture.h"
+#include "tests/support/Clicks.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -49,22 +50,12 @@ protected:
     // accessible name or object name; none when there is no such button.
     QAbstractButton* findButton(const QString& name, const kit::View* inside = nullptr) const
     {
-        QWidget* scope = inside ? inside->widget() : windowWidget();
-        for (QAbstractButton* button : scope->findChildren<QAbstractButton*>()) {
-            if (button->isVisible() && button->isEnabled()
-                && (button->text() == name || button->accessibleName() == name || button->objectName() == name))
-                return button;
-        }
-        return nullptr;
+        return testing_support::findButton(inside ? inside->widget() : windowWidget(), name);
     }
     // A click on that button; false when there is none.
     bool clickButton(const QString& name, const kit::View* inside = nullptr)
     {
-        pumpEvents();
-        QAbstractButton* button = findButton(name, inside);
-        if (button)
-            QTest::mouseClick(button, Qt::LeftButton);
-        return button != nullptr;
+        return testing_support::clickButton(inside ? inside->widget() : windowWidget(), name);
     }
     bool clickButton(const std::string& name, const kit::View* inside = nullptr)
     {
