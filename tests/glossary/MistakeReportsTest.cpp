@@ -16,6 +16,7 @@
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Window.h"
 #include "tests/glossary/DetailScreenFixture.h"
+#include "tests/support/Clicks.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -58,14 +59,19 @@ protected:
     {
         return dynamic_cast<kit::AlertController*>(detail->presentedViewController());
     }
-    // wordBug:, then the alert's send action.
+    // A click on the drawn button of a presented screen, by its title or its name.
+    static bool click(kit::ViewController* screen, const std::string& name)
+    {
+        return testing_support::clickButton(screen->view()->widget(), QString::fromStdString(name));
+    }
+    // wordBug:, then a click on the alert's send button.
     static void report(DetailViewController* detail)
     {
         detail->wordBug(nullptr);
         kit::AlertController* alert = alertOf(detail);
         ASSERT_NE(alert, nullptr);
         ASSERT_EQ(alert->actions().size(), 2u);
-        ASSERT_TRUE(alert->tapActionAtIndex(1));
+        ASSERT_TRUE(click(alert, alert->actions()[1]->title().value_or("")));
     }
     static kit::MailComposeViewController* mailOf(DetailViewController* detail)
     {
@@ -129,7 +135,8 @@ TEST_F(MistakeReportsFixture, CloseOpensNothing)
         DetailViewController* detail = showDetail(atom());
         testing_support::LogCapture log;
         detail->wordBug(nullptr);
-        ASSERT_TRUE(alertOf(detail)->tapActionWithTitle(mistakeReports::closeTitle));
+        ASSERT_NE(alertOf(detail), nullptr);
+        ASSERT_TRUE(click(alertOf(detail), mistakeReports::closeTitle));
         EXPECT_EQ(detail->presentedViewController(), nullptr);
         EXPECT_TRUE(log.standardOutput().empty());
     }
@@ -246,14 +253,14 @@ TEST_F(MistakeReportsFixture, TheUsersChoiceInTheComposerIsPrintedAndTheComposer
         testing_support::LogCapture log;
         std::weak_ptr<kit::Object> composer = detail->presentedViewController()->sharedFromThis();
         if (c.mail) {
-            auto* mail = mailOf(detail);
-            ASSERT_NE(mail, nullptr) << c.name;
-            c.tap == Tap::Send ? mail->tapSend() : c.tap == Tap::Save ? mail->tapSave() : mail->tapCancel();
+            ASSERT_NE(mailOf(detail), nullptr) << c.name;
         } else {
-            auto* message = messageOf(detail);
-            ASSERT_NE(message, nullptr) << c.name;
-            c.tap == Tap::Send ? message->tapSend() : message->tapCancel();
+            ASSERT_NE(messageOf(detail), nullptr) << c.name;
         }
+        const char* button = c.tap == Tap::Send ? "sendButton" : c.tap == Tap::Save ? "saveButton" : "cancelButton";
+        ASSERT_TRUE(click(detail->presentedViewController(), button)) << c.name;
+        // The composer answers a click once the event loop runs again.
+        testing_support::pumpUntil([&] { return detail->presentedViewController() == nullptr; });
         EXPECT_EQ(log.standardOutput(), std::vector<std::string> { c.line }) << c.name;
         EXPECT_EQ(detail->presentedViewController(), nullptr) << c.name;
         EXPECT_TRUE(composer.expired()) << c.name; // the screen keeps no reference to it
@@ -282,11 +289,11 @@ TEST_F(MistakeReportsFixture, EachReportOpensAFreshComposer)
         if (auto* mail = mailOf(detail)) {
             mail->editSubject("typed by the user");
             mail->editBody("more typing");
-            mail->tapCancel();
         } else {
             messageOf(detail)->editBody("typed by the user");
-            messageOf(detail)->tapCancel();
         }
+        ASSERT_TRUE(click(detail->presentedViewController(), "cancelButton"));
+        testing_support::pumpUntil([&] { return detail->presentedViewController() == nullptr; });
         EXPECT_TRUE(first.expired());
         report(detail);
         if (auto* mail = mailOf(detail)) {
@@ -328,7 +335,7 @@ TEST_F(MistakeReportsFixture, AReportWithoutAnEntryOrATermHoldsWhatThereIs)
     report(detail);
     ASSERT_NE(mailOf(detail), nullptr);
     EXPECT_EQ(mailOf(detail)->subject(), prefix);
-    mailOf(detail)->tapCancel();
+    ASSERT_TRUE(click(mailOf(detail), "cancelButton"));
 
     kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Phone);
     DefKu noKurdish = atom();
