@@ -59,11 +59,6 @@ protected:
     {
         return dynamic_cast<kit::AlertController*>(detail->presentedViewController());
     }
-    // A click on the drawn button of a presented screen, by its title or its name.
-    static bool click(kit::ViewController* screen, const std::string& name)
-    {
-        return testing_support::clickButton(screen->view()->widget(), QString::fromStdString(name));
-    }
     // wordBug:, then a click on the alert's send button.
     static void report(DetailViewController* detail)
     {
@@ -71,7 +66,7 @@ protected:
         kit::AlertController* alert = alertOf(detail);
         ASSERT_NE(alert, nullptr);
         ASSERT_EQ(alert->actions().size(), 2u);
-        ASSERT_TRUE(click(alert, alert->actions()[1]->title().value_or("")));
+        ASSERT_TRUE(testing_support::clickButton(*alert, alert->actions()[1]->title().value_or("")));
     }
     static kit::MailComposeViewController* mailOf(DetailViewController* detail)
     {
@@ -136,7 +131,7 @@ TEST_F(MistakeReportsFixture, CloseOpensNothing)
         testing_support::LogCapture log;
         detail->wordBug(nullptr);
         ASSERT_NE(alertOf(detail), nullptr);
-        ASSERT_TRUE(click(alertOf(detail), mistakeReports::closeTitle));
+        ASSERT_TRUE(testing_support::clickButton(*alertOf(detail), mistakeReports::closeTitle));
         EXPECT_EQ(detail->presentedViewController(), nullptr);
         EXPECT_TRUE(log.standardOutput().empty());
     }
@@ -258,7 +253,7 @@ TEST_F(MistakeReportsFixture, TheUsersChoiceInTheComposerIsPrintedAndTheComposer
             ASSERT_NE(messageOf(detail), nullptr) << c.name;
         }
         const char* button = c.tap == Tap::Send ? "sendButton" : c.tap == Tap::Save ? "saveButton" : "cancelButton";
-        ASSERT_TRUE(click(detail->presentedViewController(), button)) << c.name;
+        ASSERT_TRUE(testing_support::clickButton(*detail->presentedViewController(), button)) << c.name;
         // The composer answers a click once the event loop runs again.
         testing_support::pumpUntil([&] { return detail->presentedViewController() == nullptr; });
         EXPECT_EQ(log.standardOutput(), std::vector<std::string> { c.line }) << c.name;
@@ -292,7 +287,7 @@ TEST_F(MistakeReportsFixture, EachReportOpensAFreshComposer)
         } else {
             messageOf(detail)->editBody("typed by the user");
         }
-        ASSERT_TRUE(click(detail->presentedViewController(), "cancelButton"));
+        ASSERT_TRUE(testing_support::clickButton(*detail->presentedViewController(), "cancelButton"));
         testing_support::pumpUntil([&] { return detail->presentedViewController() == nullptr; });
         EXPECT_TRUE(first.expired());
         report(detail);
@@ -335,7 +330,7 @@ TEST_F(MistakeReportsFixture, AReportWithoutAnEntryOrATermHoldsWhatThereIs)
     report(detail);
     ASSERT_NE(mailOf(detail), nullptr);
     EXPECT_EQ(mailOf(detail)->subject(), prefix);
-    ASSERT_TRUE(click(mailOf(detail), "cancelButton"));
+    ASSERT_TRUE(testing_support::clickButton(*mailOf(detail), "cancelButton"));
 
     kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Phone);
     DefKu noKurdish = atom();

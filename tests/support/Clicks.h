@@ -1,12 +1,16 @@
 #pragma once
 
 // Clicks on drawn buttons, found as a user finds them: shown, enabled, by their text or their name.
+#include "kit/ui/View.h"
+#include "kit/ui/ViewController.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractButton>
 #include <QString>
 #include <QTest>
 #include <QWidget>
+
+#include <string>
 
 namespace testing_support {
 
@@ -30,6 +34,12 @@ inline bool clickButton(QWidget* scope, const QString& name)
     if (button)
         QTest::mouseClick(button, Qt::LeftButton);
     return button != nullptr;
+}
+
+// A click on that button of a shown screen (an alert's by its title, a sheet's by its name).
+inline bool clickButton(kit::ViewController& screen, const std::string& name)
+{
+    return clickButton(screen.view()->widget(), QString::fromStdString(name));
 }
 
 } // namespace testing_support
