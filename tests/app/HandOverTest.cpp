@@ -16,8 +16,6 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QLabel>
-#include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -37,19 +35,6 @@ protected:
             clickButton(stack->topViewController()->navigationItem().leftBarButtonItem()->title().value_or("")));
         return dynamic_cast<HomeViewController*>(stack->topViewController());
     }
-    static std::shared_ptr<kit::BarButtonItem> item(kit::ViewController& screen, const std::string& title)
-    {
-        for (const auto& candidate : screen.navigationItem().rightBarButtonItems()) {
-            if (candidate->title() == title)
-                return candidate;
-        }
-        return nullptr;
-    }
-    // A button of a sheet by its name: its title is in the user's language.
-    static QPushButton* button(kit::ViewController& sheet, const QString& name)
-    {
-        return sheet.view()->widget()->findChild<QPushButton*>(name);
-    }
     // The sheet's line about a failed hand-over, when it shows.
     static std::optional<std::string> failureShown(kit::ViewController& sheet)
     {
@@ -59,19 +44,17 @@ protected:
             return std::nullopt;
         return label->text().toStdString();
     }
-    // A click on the drawn button, as the user gives it.
-    static void click(QPushButton* target)
+    // A click on a button of a sheet by its name (its title is in the user's language), and what it sets off.
+    bool clickSheetButton(kit::ViewController& sheet, const char* name)
     {
+        bool clicked = clickButton(name, sheet.view());
         testing_support::pumpEvents();
-        QTest::mouseClick(target, Qt::LeftButton);
-        testing_support::pumpEvents();
+        return clicked;
     }
     void snapshot(const std::string& name)
     {
-        testing_support::pumpEvents();
-        std::string idiom = GetParam() == kit::UserInterfaceIdiom::Pad ? "pad" : "phone";
-        EXPECT_TRUE(delegate()->window->snapshotToFile(testing_support::screenshotDir() + "/handover-" + idiom + "-"
-            + name + ".png"));
+        UserPathFixture::snapshot(name,
+            std::string("handover-") + (GetParam() == kit::UserInterfaceIdiom::Pad ? "pad" : "phone") + "-");
     }
 };
 
@@ -81,7 +64,7 @@ TEST_P(HandOverTest, ASharePostThatNoBrowserTakesKeepsTheSheetUpAndSaysSo)
     browser.refuse(true);
     HomeViewController* home = openHome();
     ASSERT_NE(home, nullptr);
-    auto share = item(*home, "\u2934");
+    auto share = rightItem(*home, "\u2934");
     ASSERT_NE(share, nullptr);
     ASSERT_TRUE(clickButton(share->title().value_or("")));
     auto* menu = dynamic_cast<kit::AlertController*>(home->presentedViewController());
@@ -89,11 +72,10 @@ TEST_P(HandOverTest, ASharePostThatNoBrowserTakesKeepsTheSheetUpAndSaysSo)
     ASSERT_TRUE(clickButton(homeTexts::twitterTitle, menu->view()));
     auto* sheet = dynamic_cast<kit::ComposeViewController*>(home->presentedViewController());
     ASSERT_NE(sheet, nullptr);
-    QPushButton* post = button(*sheet, QStringLiteral("postButton"));
-    ASSERT_NE(post, nullptr);
+    ASSERT_NE(findButton(QStringLiteral("postButton"), sheet->view()), nullptr);
     EXPECT_EQ(failureShown(*sheet), std::nullopt);
 
-    click(post);
+    ASSERT_TRUE(clickSheetButton(*sheet, "postButton"));
     EXPECT_EQ(home->presentedViewController(), sheet) << "the sheet stays up";
     EXPECT_EQ(failureShown(*sheet), std::optional<std::string>("لم يستلم أي متصفح المنشور."));
     EXPECT_TRUE(browser.links.empty());
@@ -101,7 +83,7 @@ TEST_P(HandOverTest, ASharePostThatNoBrowserTakesKeepsTheSheetUpAndSaysSo)
 
     // With a browser the same button posts and the sheet closes.
     browser.refuse(false);
-    click(post);
+    ASSERT_TRUE(clickSheetButton(*sheet, "postButton"));
     EXPECT_TRUE(testing_support::pumpUntil([&] { return home->presentedViewController() == nullptr; }));
     ASSERT_EQ(browser.links.size(), 1u);
     EXPECT_EQ(browser.links[0].rfind("https://twitter.com/intent/tweet?text=", 0), 0u) << browser.links[0];
@@ -113,7 +95,7 @@ TEST_P(HandOverTest, AStorePageThatNoBrowserTakesSaysSo)
     browser.refuse(true);
     HomeViewController* home = openHome();
     ASSERT_NE(home, nullptr);
-    auto help = item(*home, "?");
+    auto help = rightItem(*home, "?");
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(clickButton(help->title().value_or("")));
     auto* helpStack = dynamic_cast<kit::NavigationController*>(home->presentedViewController());
@@ -127,17 +109,16 @@ TEST_P(HandOverTest, AStorePageThatNoBrowserTakesSaysSo)
     auto* page = dynamic_cast<kit::StoreProductViewController*>(helpScreen->presentedViewController());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testing_support::pumpUntil([&] { return page->isLoaded(); }));
-    QPushButton* open = button(*page, QStringLiteral("openButton"));
-    ASSERT_NE(open, nullptr);
+    ASSERT_NE(findButton(QStringLiteral("openButton"), page->view()), nullptr);
     EXPECT_EQ(failureShown(*page), std::nullopt);
 
-    click(open);
+    ASSERT_TRUE(clickSheetButton(*page, "openButton"));
     EXPECT_EQ(helpScreen->presentedViewController(), page);
     EXPECT_EQ(failureShown(*page), std::optional<std::string>("لم يستلم أي متصفح صفحة App Store."));
     snapshot("store-refused");
 
     browser.refuse(false);
-    click(open);
+    ASSERT_TRUE(clickSheetButton(*page, "openButton"));
     EXPECT_EQ(failureShown(*page), std::nullopt);
     EXPECT_EQ(browser.links, std::vector<std::string> { page->storeWebPageLink().value_or("") });
 }

@@ -1,5 +1,5 @@
-// Every screen of the shipped storyboard can be reached and left again, on both device families: from the
-// term list to the home screen, and from there to help, about and units.
+// Every screen of the shipped storyboard can be reached and left again, on both device families, with clicks on
+// the drawn bar buttons: from the term list to the home screen, and from there to help, about and units.
 #include "extras/AboutViewController.h"
 #include "extras/DarbaraYakaViewController.h"
 #include "extras/HelpViewController.h"
@@ -8,28 +8,18 @@
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/SplitViewController.h"
-#include "kit/ui/Storyboard.h"
-#include "tests/app/LaunchFixture.h"
+#include "tests/app/UserPathFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ScreenMapTest : public testing_support::LaunchFixture,
+class ScreenMapTest : public testing_support::UserPathFixture,
                       public testing::WithParamInterface<kit::UserInterfaceIdiom> {
 protected:
     kit::NavigationController* listStack() const
     {
         return dynamic_cast<kit::NavigationController*>(split()->viewControllers().front().get());
-    }
-    // The home screen's bar item with that title.
-    static std::shared_ptr<kit::BarButtonItem> item(kit::ViewController& screen, const std::string& title)
-    {
-        for (const auto& candidate : screen.navigationItem().rightBarButtonItems()) {
-            if (candidate->title() == title)
-                return candidate;
-        }
-        return nullptr;
     }
 };
 
@@ -37,35 +27,32 @@ TEST_P(ScreenMapTest, EverySideScreenCanBeOpenedAndLeft)
 {
     launch(GetParam());
     kit::NavigationController* stack = listStack();
-    stack->topViewController()->navigationItem().leftBarButtonItem()->tap();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_TRUE(clickButton(stack->topViewController()->navigationItem().leftBarButtonItem()->title().value_or(""),
+        stack->view()));
     auto* home = dynamic_cast<HomeViewController*>(stack->topViewController());
     ASSERT_NE(home, nullptr);
 
-    // Help and about are presented and close themselves.
+    // Help and about are presented and close themselves with their "✕".
     for (const char* title : { "?", "i" }) {
-        auto button = item(*home, title);
-        ASSERT_NE(button, nullptr) << title;
-        button->tap();
+        ASSERT_NE(rightItem(*home, title), nullptr) << title;
+        ASSERT_TRUE(clickButton(title, stack->view())) << title;
         auto* sheet = dynamic_cast<kit::NavigationController*>(home->presentedViewController());
         ASSERT_NE(sheet, nullptr) << title;
         kit::ViewController* screen = sheet->topViewController();
-        if (auto* help = dynamic_cast<HelpViewController*>(screen))
-            help->closeView(nullptr);
-        else if (auto* about = dynamic_cast<AboutViewController*>(screen))
-            about->closeBarButton(nullptr);
-        else
+        if (!dynamic_cast<HelpViewController*>(screen) && !dynamic_cast<AboutViewController*>(screen))
             FAIL() << title << " opened an unexpected screen";
+        ASSERT_TRUE(clickButton("\u2715", sheet->view())) << title;
         EXPECT_EQ(home->presentedViewController(), nullptr) << title;
     }
 
     // Units is pushed and left with the back button.
-    auto units = item(*home, "\u2261");
-    ASSERT_NE(units, nullptr);
-    units->tap();
+    ASSERT_NE(rightItem(*home, "\u2261"), nullptr);
+    ASSERT_TRUE(clickButton("\u2261", stack->view()));
     EXPECT_NE(dynamic_cast<DarbaraYakaViewController*>(stack->topViewController()), nullptr);
-    stack->navigationBar()->tapBackButton();
+    ASSERT_TRUE(clickBack(*stack));
     EXPECT_EQ(stack->topViewController(), home);
-    stack->navigationBar()->tapBackButton();
+    ASSERT_TRUE(clickBack(*stack));
     EXPECT_EQ(stack->viewControllers().size(), 1u);
 }
 

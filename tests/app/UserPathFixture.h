@@ -8,6 +8,7 @@
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/PropertyList.h"
 #include "kit/ui/ActivityIndicatorView.h"
+#include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/SplitViewController.h"
@@ -16,6 +17,7 @@
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
 #include "tests/app/LaunchFixture.h"
+#include "tests/support/Clicks.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -48,22 +50,12 @@ protected:
     // accessible name or object name; none when there is no such button.
     QAbstractButton* findButton(const QString& name, const kit::View* inside = nullptr) const
     {
-        QWidget* scope = inside ? inside->widget() : windowWidget();
-        for (QAbstractButton* button : scope->findChildren<QAbstractButton*>()) {
-            if (button->isVisible() && button->isEnabled()
-                && (button->text() == name || button->accessibleName() == name || button->objectName() == name))
-                return button;
-        }
-        return nullptr;
+        return testing_support::findButton(inside ? inside->widget() : windowWidget(), name);
     }
     // A click on that button; false when there is none.
     bool clickButton(const QString& name, const kit::View* inside = nullptr)
     {
-        pumpEvents();
-        QAbstractButton* button = findButton(name, inside);
-        if (button)
-            QTest::mouseClick(button, Qt::LeftButton);
-        return button != nullptr;
+        return testing_support::clickButton(inside ? inside->widget() : windowWidget(), name);
     }
     bool clickButton(const std::string& name, const kit::View* inside = nullptr)
     {
@@ -72,6 +64,16 @@ protected:
     bool clickButton(const char* name, const kit::View* inside = nullptr)
     {
         return clickButton(QString::fromUtf8(name), inside);
+    }
+
+    // The screen's right bar item with that title; none when it has no such item.
+    static std::shared_ptr<kit::BarButtonItem> rightItem(kit::ViewController& screen, const std::string& title)
+    {
+        for (const auto& candidate : screen.navigationItem().rightBarButtonItems()) {
+            if (candidate->title() == title)
+                return candidate;
+        }
+        return nullptr;
     }
 
     // A click on the back button of a navigation controller's bar; false when it shows none.
@@ -131,11 +133,11 @@ protected:
         EXPECT_TRUE(indicator->isHidden());
     }
 
-    // Draws the window as it is now into the screenshots folder.
-    void snapshot(const std::string& name)
+    // Draws the window as it is now into the screenshots folder, its file name the stem and then the name.
+    void snapshot(const std::string& name, const std::string& stem = "tour-")
     {
         pumpEvents();
-        EXPECT_TRUE(delegate()->window->snapshotToFile(screenshotDir() + "/tour-" + name + ".png")) << name;
+        EXPECT_TRUE(delegate()->window->snapshotToFile(screenshotDir() + "/" + stem + name + ".png")) << name;
     }
 
     LocalHttpServer server;

@@ -10,6 +10,7 @@
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
+#include "tests/support/Clicks.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -75,7 +76,7 @@ protected:
     void answerYes()
     {
         ASSERT_NE(shownAlert(), nullptr);
-        ASSERT_TRUE(shownAlert()->tapActionWithTitle(yesTitle));
+        ASSERT_TRUE(testing_support::clickButton(*shownAlert(), yesTitle));
     }
 
     static inline int counter = 0;
@@ -102,7 +103,7 @@ TEST_F(PictureSavingTest, TheQuestionOffersNoThenYesAndNoDoesNothing)
     EXPECT_EQ(question->actions()[1]->style(), kit::AlertActionStyle::Default);
     EXPECT_EQ(addressReads, 0); // the address is read only on yes
 
-    ASSERT_TRUE(question->tapActionWithTitle(noTitle));
+    ASSERT_TRUE(testing_support::clickButton(*question, noTitle));
     testing_support::pumpEvents();
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(server.requestCount(), 0);
@@ -122,7 +123,7 @@ TEST_F(PictureSavingTest, WithoutANetworkOnlyTheNoInternetAlertShows)
     EXPECT_EQ(addressReads, 0); // the check comes before the entry is read
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_EQ(albumFiles(), 0u);
-    ASSERT_TRUE(shownAlert()->tapActionWithTitle(closeTitle));
+    ASSERT_TRUE(testing_support::clickButton(*shownAlert(), closeTitle));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
@@ -152,7 +153,7 @@ TEST_F(PictureSavingTest, ACellularLinkIsAConnectionAndOneStillToSetUpIsNot)
         } else {
             ASSERT_TRUE(alertTitled(noInternetText));
             EXPECT_EQ(albumFiles(), savedSoFar);
-            ASSERT_TRUE(shownAlert()->tapActionWithTitle(closeTitle));
+            ASSERT_TRUE(testing_support::clickButton(*shownAlert(), closeTitle));
         }
         EXPECT_EQ(screen->presentedViewController(), nullptr);
     }
@@ -201,7 +202,7 @@ TEST_F(PictureSavingTest, AResultWaitsForWhatIsPresentedNow)
     kit::MainQueue::main().advance(5);
     EXPECT_EQ(screen->presentedViewController(), other.get());
 
-    ASSERT_TRUE(other->tapActionWithTitle(closeTitle));
+    ASSERT_TRUE(testing_support::clickButton(*other, closeTitle));
     EXPECT_EQ(screen->presentedViewController(), nullptr); // later, after the action's own steps
     ASSERT_TRUE(testing_support::pumpUntil([&] { return alertTitled(savedText); }));
     kit::MainQueue::main().advance(1.999);
@@ -235,7 +236,7 @@ TEST_P(PictureSavingFailureTest, APictureThatCannotBeSavedIsToldAndNothingIsWrit
     EXPECT_EQ(shownAlert()->actions()[0]->title(), std::optional<std::string>(closeTitle));
     EXPECT_EQ(shownAlert()->actions()[0]->style(), kit::AlertActionStyle::Destructive);
     EXPECT_EQ(albumFiles(), 0u);
-    ASSERT_TRUE(shownAlert()->tapActionWithTitle(closeTitle));
+    ASSERT_TRUE(testing_support::clickButton(*shownAlert(), closeTitle));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     kit::MainQueue::main().advance(3);
     EXPECT_EQ(screen->presentedViewController(), nullptr);

@@ -72,7 +72,7 @@ TEST_F(AboutTest, EachTapBuildsANewContactAlertWithFacebookFirst)
         EXPECT_EQ(alert->actions()[1]->style(), kit::AlertActionStyle::Destructive);
         EXPECT_FALSE(alert->actions()[1]->hasHandler());
         previous = alert->sharedFromThis();
-        ASSERT_TRUE(alert->tapActionWithTitle(aboutTexts::closeTitle));
+        ASSERT_TRUE(testing_support::clickButton(*alert, aboutTexts::closeTitle));
         EXPECT_EQ(screen->presentedViewController(), nullptr);
     }
 }
@@ -81,7 +81,8 @@ TEST_F(AboutTest, TheFacebookActionOpensTheContactLinkOnly)
 {
     testing_support::LinkCapture capture({ QStringLiteral("fb") });
     screen->contactBarButton(nullptr);
-    ASSERT_TRUE(alertOn(*screen)->tapActionWithTitle(aboutTexts::facebookTitle));
+    ASSERT_NE(alertOn(*screen), nullptr);
+    ASSERT_TRUE(testing_support::clickButton(*alertOn(*screen), aboutTexts::facebookTitle));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(capture.links, std::vector<std::string> { settings::contactProfileLink });
     EXPECT_EQ(host->presentedViewController(), screen.get());
@@ -91,7 +92,8 @@ TEST_F(AboutTest, WithoutAnAppForTheLinkNothingHappens)
 {
     testing_support::LogCapture log;
     screen->contactBarButton(nullptr);
-    ASSERT_TRUE(alertOn(*screen)->tapActionWithTitle(aboutTexts::facebookTitle));
+    ASSERT_NE(alertOn(*screen), nullptr);
+    ASSERT_TRUE(testing_support::clickButton(*alertOn(*screen), aboutTexts::facebookTitle));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(host->presentedViewController(), screen.get());
     EXPECT_TRUE(log.standardOutput().empty());

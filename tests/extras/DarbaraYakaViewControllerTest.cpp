@@ -86,7 +86,7 @@ TEST_F(UnitsTest, EachTapShowsANewNotYetAvailableAlertThatOkCloses)
         EXPECT_EQ(alert->actions()[0]->style(), kit::AlertActionStyle::Destructive);
         EXPECT_FALSE(alert->actions()[0]->hasHandler());
         previous = alert->sharedFromThis();
-        ASSERT_TRUE(alert->tapActionAtIndex(0));
+        ASSERT_TRUE(testing_support::clickButton(*alert, unitsTexts::okTitle));
         EXPECT_EQ(screen->presentedViewController(), nullptr);
         EXPECT_EQ(host->presentedViewController(), screen.get());
     }

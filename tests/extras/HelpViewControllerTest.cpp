@@ -115,7 +115,7 @@ TEST_F(HelpTest, TheKeyboardRowShowsTheSetUpAlertAndStaysSelected)
     EXPECT_EQ(alert->actions()[1]->title(), std::optional<std::string>(helpTexts::dizuvarTitle));
     EXPECT_EQ(alert->actions()[1]->style(), kit::AlertActionStyle::Default);
     testing_support::LogCapture log;
-    ASSERT_TRUE(alert->tapActionWithTitle(helpTexts::closeTitle));
+    ASSERT_TRUE(testing_support::clickButton(*alert, helpTexts::closeTitle));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_TRUE(log.standardOutput().empty());
     EXPECT_EQ(table->indexPathForSelectedRow(), std::optional<kit::IndexPath>(kit::IndexPath { 0, 0 }));
@@ -126,7 +126,8 @@ TEST_F(HelpTest, DizuvarOpensTheStorePageAndLogsOnceWhateverTheLoad)
 {
     testing_support::LogCapture log;
     screen->presentKeySetupAlert();
-    ASSERT_TRUE(alertOn(*screen)->tapActionWithTitle(helpTexts::dizuvarTitle));
+    ASSERT_NE(alertOn(*screen), nullptr);
+    ASSERT_TRUE(testing_support::clickButton(*alertOn(*screen), helpTexts::dizuvarTitle));
     auto* page = dynamic_cast<kit::StoreProductViewController*>(screen->presentedViewController());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->delegate(), screen.get());

@@ -40,7 +40,7 @@ protected:
     {
         screen->shareBarButton(nullptr);
         ASSERT_NE(alertOn(*screen), nullptr);
-        ASSERT_TRUE(alertOn(*screen)->tapActionWithTitle(title));
+        ASSERT_TRUE(testing_support::clickButton(*alertOn(*screen), title));
     }
     std::shared_ptr<HomeViewController> screen;
 };
@@ -95,7 +95,7 @@ TEST_F(HomeTest, TheShareAlertOffersFourWaysAndTheCloseButtonLast)
         EXPECT_EQ(alert->actions()[i]->style(), expected[i].style) << i;
         EXPECT_EQ(alert->actions()[i]->hasHandler(), expected[i].handler) << i;
     }
-    ASSERT_TRUE(alert->tapActionWithTitle(homeTexts::closeTitle));
+    ASSERT_TRUE(testing_support::clickButton(*alert, homeTexts::closeTitle));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
@@ -130,7 +130,7 @@ TEST_F(HomeTest, AnUnavailableServiceIsAnsweredByItsAlert)
         EXPECT_EQ(alert->actions()[0]->title(), std::optional<std::string>(c.button)) << c.name;
         EXPECT_EQ(alert->actions()[0]->style(), kit::AlertActionStyle::Default) << c.name;
         EXPECT_FALSE(alert->actions()[0]->hasHandler()) << c.name;
-        ASSERT_TRUE(alert->tapActionAtIndex(0)) << c.name;
+        ASSERT_TRUE(testing_support::clickButton(*alert, c.button)) << c.name;
         EXPECT_EQ(screen->presentedViewController(), nullptr) << c.name;
     }
 }

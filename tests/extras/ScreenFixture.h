@@ -6,6 +6,7 @@
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
+#include "tests/support/Clicks.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>

@@ -24,6 +24,7 @@
 #include "kit/ui/View.h"
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
+#include "tests/glossary/DetailScreenFixture.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -37,26 +38,16 @@ const std::string backTitle = "\u06af\u0647\u200c\u0695\u0627\u0646\u0647\u200c\
 const std::string prompt = "\u062a\u0643\u0627\u06cc\u0647\u200c \u067e\u06ce\u0646\u0627\u0633\u0647\u200c\u06cc\u0647"
                            "\u200c\u0643 \u0647\u0647\u200c\u06b5\u0628\u0698\u06ce\u0631\u0647\u200c.";
 
-class DetailFixture : public testing::Test {
+class DetailFixture : public testing_support::DetailScreenFixture {
 protected:
     void SetUp() override
     {
-        auto loaded = kit::Storyboard::storyboardWithName("Main");
-        ASSERT_TRUE(loaded.storyboard) << loaded.error;
-        storyboard = loaded.storyboard;
-        server.serve("/atom.png", { 200, "image/png", testing_support::samplePng(80, 60), {}, false });
+        DetailScreenFixture::SetUp();
         server.serve("/missing.png", { 404, "text/html", "<p>gone</p>", {}, false });
         server.serve("/page.html",
             { 200, "text/html", "<html><body><a href=\"/atom.png\">picture</a></body></html>", {}, false });
     }
-    void TearDown() override { kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Pad); }
 
-    // A definition screen on top of its own navigation controller, as the storyboard makes it.
-    std::shared_ptr<kit::NavigationController> makeStack()
-    {
-        return std::dynamic_pointer_cast<kit::NavigationController>(
-            storyboard->instantiateViewControllerWithIdentifier("detailNavigation"));
-    }
     static DetailViewController* detailOf(const std::shared_ptr<kit::NavigationController>& stack)
     {
         return dynamic_cast<DetailViewController*>(stack->topViewController());
@@ -71,10 +62,6 @@ protected:
     {
         return { "atom", "\u06af\u0647\u200c\u0631\u062f", std::move(definition), server.url(path) };
     }
-
-    std::shared_ptr<kit::Storyboard> storyboard;
-    testing_support::LocalHttpServer server;
-    std::unique_ptr<kit::Window> window;
 };
 
 TEST_F(DetailFixture, AnEntrySetBeforeTheViewLoadsIsShownWhenItLoads)

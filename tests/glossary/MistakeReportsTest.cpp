@@ -15,6 +15,8 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Window.h"
+#include "tests/glossary/DetailScreenFixture.h"
+#include "tests/support/Clicks.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -38,22 +40,12 @@ const std::string english = "atom";
 const std::string prefix = mistakeReports::reportPrefix;
 const std::string tail = mistakeReports::messageTail;
 
-class MistakeReportsFixture : public testing::Test {
+class MistakeReportsFixture : public testing_support::DetailScreenFixture {
 protected:
-    void SetUp() override
-    {
-        auto loaded = kit::Storyboard::storyboardWithName("Main");
-        ASSERT_TRUE(loaded.storyboard) << loaded.error;
-        storyboard = loaded.storyboard;
-        server.serve("/atom.png", { 200, "image/png", testing_support::samplePng(80, 60), {}, false });
-    }
-    void TearDown() override { kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Pad); }
-
     // A definition screen on its navigation controller, as the storyboard makes it, shown in a window.
     DetailViewController* showDetail(std::optional<DefKu> entry)
     {
-        stack = std::dynamic_pointer_cast<kit::NavigationController>(
-            storyboard->instantiateViewControllerWithIdentifier("detailNavigation"));
+        stack = makeStack();
         auto* detail = dynamic_cast<DetailViewController*>(stack->topViewController());
         if (entry)
             detail->setDefDetail(std::move(entry));
@@ -67,14 +59,14 @@ protected:
     {
         return dynamic_cast<kit::AlertController*>(detail->presentedViewController());
     }
-    // wordBug:, then the alert's send action.
+    // wordBug:, then a click on the alert's send button.
     static void report(DetailViewController* detail)
     {
         detail->wordBug(nullptr);
         kit::AlertController* alert = alertOf(detail);
         ASSERT_NE(alert, nullptr);
         ASSERT_EQ(alert->actions().size(), 2u);
-        ASSERT_TRUE(alert->tapActionAtIndex(1));
+        ASSERT_TRUE(testing_support::clickButton(*alert, alert->actions()[1]->title().value_or("")));
     }
     static kit::MailComposeViewController* mailOf(DetailViewController* detail)
     {
@@ -85,10 +77,7 @@ protected:
         return dynamic_cast<kit::MessageComposeViewController*>(detail->presentedViewController());
     }
 
-    std::shared_ptr<kit::Storyboard> storyboard;
-    testing_support::LocalHttpServer server;
     std::shared_ptr<kit::NavigationController> stack;
-    std::unique_ptr<kit::Window> window;
 };
 
 TEST_F(MistakeReportsFixture, TheAlertOffersTheChannelOfTheDeviceFamily)
@@ -141,7 +130,8 @@ TEST_F(MistakeReportsFixture, CloseOpensNothing)
         DetailViewController* detail = showDetail(atom());
         testing_support::LogCapture log;
         detail->wordBug(nullptr);
-        ASSERT_TRUE(alertOf(detail)->tapActionWithTitle(mistakeReports::closeTitle));
+        ASSERT_NE(alertOf(detail), nullptr);
+        ASSERT_TRUE(testing_support::clickButton(*alertOf(detail), mistakeReports::closeTitle));
         EXPECT_EQ(detail->presentedViewController(), nullptr);
         EXPECT_TRUE(log.standardOutput().empty());
     }
@@ -258,14 +248,14 @@ TEST_F(MistakeReportsFixture, TheUsersChoiceInTheComposerIsPrintedAndTheComposer
         testing_support::LogCapture log;
         std::weak_ptr<kit::Object> composer = detail->presentedViewController()->sharedFromThis();
         if (c.mail) {
-            auto* mail = mailOf(detail);
-            ASSERT_NE(mail, nullptr) << c.name;
-            c.tap == Tap::Send ? mail->tapSend() : c.tap == Tap::Save ? mail->tapSave() : mail->tapCancel();
+            ASSERT_NE(mailOf(detail), nullptr) << c.name;
         } else {
-            auto* message = messageOf(detail);
-            ASSERT_NE(message, nullptr) << c.name;
-            c.tap == Tap::Send ? message->tapSend() : message->tapCancel();
+            ASSERT_NE(messageOf(detail), nullptr) << c.name;
         }
+        const char* button = c.tap == Tap::Send ? "sendButton" : c.tap == Tap::Save ? "saveButton" : "cancelButton";
+        ASSERT_TRUE(testing_support::clickButton(*detail->presentedViewController(), button)) << c.name;
+        // The composer answers a click once the event loop runs again.
+        testing_support::pumpUntil([&] { return detail->presentedViewController() == nullptr; });
         EXPECT_EQ(log.standardOutput(), std::vector<std::string> { c.line }) << c.name;
         EXPECT_EQ(detail->presentedViewController(), nullptr) << c.name;
         EXPECT_TRUE(composer.expired()) << c.name; // the screen keeps no reference to it
@@ -294,11 +284,11 @@ TEST_F(MistakeReportsFixture, EachReportOpensAFreshComposer)
         if (auto* mail = mailOf(detail)) {
             mail->editSubject("typed by the user");
             mail->editBody("more typing");
-            mail->tapCancel();
         } else {
             messageOf(detail)->editBody("typed by the user");
-            messageOf(detail)->tapCancel();
         }
+        ASSERT_TRUE(testing_support::clickButton(*detail->presentedViewController(), "cancelButton"));
+        testing_support::pumpUntil([&] { return detail->presentedViewController() == nullptr; });
         EXPECT_TRUE(first.expired());
         report(detail);
         if (auto* mail = mailOf(detail)) {
@@ -340,7 +330,7 @@ TEST_F(MistakeReportsFixture, AReportWithoutAnEntryOrATermHoldsWhatThereIs)
     report(detail);
     ASSERT_NE(mailOf(detail), nullptr);
     EXPECT_EQ(mailOf(detail)->subject(), prefix);
-    mailOf(detail)->tapCancel();
+    ASSERT_TRUE(testing_support::clickButton(*mailOf(detail), "cancelButton"));
 
     kit::Device::currentDevice().setUserInterfaceIdiom(kit::UserInterfaceIdiom::Phone);
     DefKu noKurdish = atom();
